@@ -1,0 +1,15 @@
+# Build options shared by every target.
+option(VELLUMINAR_WERROR "Treat compiler warnings as errors" OFF)
+option(VELLUMINAR_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(VELLUMINAR_FUZZ "Build the libFuzzer targets (clang only)" OFF)
+option(VELLUMINAR_BENCH "Build the benchmarks in bench/" OFF)
+set(VELLUMINAR_UPDATE_URL "" CACHE STRING "Address opened by the check-for-a-newer-version command; empty: the command does nothing")
+
+add_compile_options(-Wall -Wextra)
+if(VELLUMINAR_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(VELLUMINAR_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined)
+endif()

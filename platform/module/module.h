@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace platform::module {
+
+// The folder of the running executable (from /proc/self/exe), or the folder
+// set by setExecutableFolder.  Plug-ins (DLL/), temporary pictures (temp/)
+// and the help file are found relative to it.
+std::filesystem::path executableFolder();
+
+// Points executableFolder() at another folder, so that tests get a DLL/ and
+// temp/ of their own.  An empty path goes back to the real folder.
+void setExecutableFolder(const std::filesystem::path& folder);
+
+// A dynamically loaded library.  Unloads itself when destroyed.
+class Library {
+public:
+    Library() = default;
+    ~Library() { unload(); }
+    Library(Library&& other) noexcept : handle_(other.handle_) { other.handle_ = nullptr; }
+    Library& operator=(Library&& other) noexcept;
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+
+    // Loads the library at `path`; false (with error() telling why) on failure.
+    bool load(const std::filesystem::path& path);
+    bool loaded() const { return handle_ != nullptr; }
+    const std::string& error() const { return error_; }
+
+    // The address of an export, or nullptr when the library has none by that name.
+    void* symbol(const char* name) const;
+    template <typename Function>
+    Function* function(const char* name) const {
+        return reinterpret_cast<Function*>(symbol(name));
+    }
+
+    void unload();
+
+private:
+    void* handle_ = nullptr;
+    std::string error_;
+};
+
+}  // namespace platform::module
