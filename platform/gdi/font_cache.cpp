@@ -1,0 +1,349 @@
+#include "platform/gdi/font_cache.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <stdexcept>
+
+#include "platform/gdi/font_alias.h"
+#include "platform/text/gbk.h"
+
+namespace platform::gdi::detail {
+
+namespace {
+
+constexpr int kDefaultEmPx = 16;  // a logical height of 0
+constexpr std::size_t kCachedInstances = 8;
+constexpr std::size_t kCachedGlyphsPerInstance = 4096;
+constexpr float kItalicShear = 0.2126f;  // tan of the slant of a synthesized italic
+
+FT_Library library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) throw std::runtime_error("FreeType could not start");
+        return l;
+    }();
+    return lib;
+}
+
+struct FaceFile {
+    std::string file;
+    int index = 0;
+    FcCharSet* charset = nullptr;  // referenced; may be null
+};
+
+// The fonts fontconfig offers for one request, best first: the match, then
+// the fallbacks that may hold characters the match lacks.
+struct FaceChoice {
+    FaceFile primary;
+    std::vector<FaceFile> fallbacks;
+};
+
+FcPattern* makePattern(const LogicalFont& font) {
+    FcPattern* pattern = FcPatternCreate();
+    std::string family = resolveFontFamily(platform::text::gbkToUtf8(font.faceName));
+    if (!family.empty())
+        FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, font.weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    return pattern;
+}
+
+FaceFile faceFileOf(FcPattern* found) {
+    FaceFile face;
+    FcChar8* file = nullptr;
+    if (FcPatternGetString(found, FC_FILE, 0, &file) == FcResultMatch)
+        face.file = reinterpret_cast<const char*>(file);
+    FcPatternGetInteger(found, FC_INDEX, 0, &face.index);
+    FcCharSet* charset = nullptr;
+    if (FcPatternGetCharSet(found, FC_CHARSET, 0, &charset) == FcResultMatch)
+        face.charset = FcCharSetCopy(charset);
+    return face;
+}
+
+FaceChoice chooseFaces(const LogicalFont& font) {
+    static bool ready = FcInit() == FcTrue;
+    if (!ready) throw std::runtime_error("fontconfig could not start");
+    FaceChoice choice;
+    FcPattern* pattern = makePattern(font);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(nullptr, pattern, &result)) {
+        choice.primary = faceFileOf(match);
+        FcPatternDestroy(match);
+    }
+    if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result)) {
+        for (int i = 0; i < sorted->nfont; ++i) {
+            FaceFile face = faceFileOf(sorted->fonts[i]);
+            if (face.file.empty() || (face.file == choice.primary.file &&
+                                      face.index == choice.primary.index)) {
+                if (face.charset) FcCharSetDestroy(face.charset);
+                continue;
+            }
+            choice.fallbacks.push_back(face);
+        }
+        FcFontSetDestroy(sorted);
+    }
+    FcPatternDestroy(pattern);
+    if (choice.primary.file.empty()) throw std::runtime_error("no font is installed");
+    return choice;
+}
+
+// FreeType's outline walk, collected as path points in pixels, y downwards.
+struct OutlineSink {
+    std::vector<PathPoint>* points;
+    std::vector<std::uint8_t>* types;
+    PathPoint last;
+    bool open = false;
+
+    static PathPoint toPoint(const FT_Vector* v) {
+        return {static_cast<float>(v->x) / 64.0f, -static_cast<float>(v->y) / 64.0f};
+    }
+    void closeFigure() {
+        if (open && !types->empty()) types->back() |= kPathClose;
+        open = false;
+    }
+    void add(PathPoint p, std::uint8_t type) {
+        points->push_back(p);
+        types->push_back(type);
+        last = p;
+    }
+
+    static int moveTo(const FT_Vector* to, void* user) {
+        auto* sink = static_cast<OutlineSink*>(user);
+        sink->closeFigure();
+        sink->add(toPoint(to), kPathMoveTo);
+        sink->open = true;
+        return 0;
+    }
+    static int lineTo(const FT_Vector* to, void* user) {
+        static_cast<OutlineSink*>(user)->add(toPoint(to), kPathLineTo);
+        return 0;
+    }
+    // A quadratic segment becomes the cubic that draws the same curve.
+    static int conicTo(const FT_Vector* control, const FT_Vector* to, void* user) {
+        auto* sink = static_cast<OutlineSink*>(user);
+        PathPoint p0 = sink->last, q = toPoint(control), p2 = toPoint(to);
+        PathPoint c1{p0.x + 2.0f / 3.0f * (q.x - p0.x), p0.y + 2.0f / 3.0f * (q.y - p0.y)};
+        PathPoint c2{p2.x + 2.0f / 3.0f * (q.x - p2.x), p2.y + 2.0f / 3.0f * (q.y - p2.y)};
+        sink->add(c1, kPathBezierTo);
+        sink->add(c2, kPathBezierTo);
+        sink->add(p2, kPathBezierTo);
+        return 0;
+    }
+    static int cubicTo(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+        auto* sink = static_cast<OutlineSink*>(user);
+        sink->add(toPoint(c1), kPathBezierTo);
+        sink->add(toPoint(c2), kPathBezierTo);
+        sink->add(toPoint(to), kPathBezierTo);
+        return 0;
+    }
+};
+
+class FreeTypeInstance final : public FontInstance {
+public:
+    FreeTypeInstance(const LogicalFont& font, FaceChoice choice)
+        : font_(font), choice_(std::move(choice)) {
+        faces_.resize(1 + choice_.fallbacks.size(), nullptr);
+        FT_Face primary = face(0);
+        if (!primary) throw std::runtime_error("font file cannot be read: " + choice_.primary.file);
+        computeSize(primary);
+        computeMetrics(primary);
+    }
+    ~FreeTypeInstance() override {
+        for (FT_Face f : faces_)
+            if (f) FT_Done_Face(f);
+        if (choice_.primary.charset) FcCharSetDestroy(choice_.primary.charset);
+        for (FaceFile& f : choice_.fallbacks)
+            if (f.charset) FcCharSetDestroy(f.charset);
+    }
+
+    const LogicalFont& font() const { return font_; }
+    const FontMetrics& metrics() const override { return metrics_; }
+    std::string primaryFile() const override { return choice_.primary.file; }
+
+    const Glyph& glyph(char32_t character) override {
+        auto found = glyphs_.find(character);
+        if (found != glyphs_.end()) return found->second;
+        if (glyphs_.size() >= kCachedGlyphsPerInstance) glyphs_.clear();
+        return glyphs_.emplace(character, loadGlyph(character)).first->second;
+    }
+
+private:
+    FT_Face face(std::size_t slot) {
+        if (faces_[slot]) return faces_[slot];
+        const FaceFile& file = slot == 0 ? choice_.primary : choice_.fallbacks[slot - 1];
+        FT_Face f = nullptr;
+        if (FT_New_Face(library(), file.file.c_str(), file.index, &f) != 0) return nullptr;
+        if (!FT_IS_SCALABLE(f)) {
+            FT_Done_Face(f);
+            return nullptr;
+        }
+        FT_Set_Char_Size(f, std::lround(xEmPx_ * 64), std::lround(yEmPx_ * 64), 72, 72);
+        faces_[slot] = f;
+        return f;
+    }
+
+    // The em size in pixels: a negative height is the em itself, a positive
+    // one the cell (ascent + descent); the width scales the x axis by the
+    // face's average character width.
+    void computeSize(FT_Face f) {
+        const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        double units = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+        if (font_.height < 0) {
+            yEmPx_ = -font_.height;
+        } else if (font_.height > 0) {
+            double cell = os2 && os2->usWinAscent + os2->usWinDescent > 0
+                              ? os2->usWinAscent + os2->usWinDescent
+                              : f->ascender - f->descender;
+            yEmPx_ = font_.height * units / (cell > 0 ? cell : units);
+        } else {
+            yEmPx_ = kDefaultEmPx;
+        }
+        xEmPx_ = yEmPx_;
+        if (font_.width > 0 && os2 && os2->xAvgCharWidth > 0)
+            xEmPx_ = font_.width * units / os2->xAvgCharWidth;
+        FT_Set_Char_Size(f, std::lround(xEmPx_ * 64), std::lround(yEmPx_ * 64), 72, 72);
+    }
+
+    void computeMetrics(FT_Face f) {
+        const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
+        double perUnit = yEmPx_ / (f->units_per_EM > 0 ? f->units_per_EM : 1000);
+        double ascent = f->ascender, descent = -f->descender;
+        if (os2 && os2->usWinAscent + os2->usWinDescent > 0) {
+            ascent = os2->usWinAscent;
+            descent = os2->usWinDescent;
+        }
+        metrics_.ascentPx = static_cast<int>(std::lround(ascent * perUnit));
+        metrics_.descentPx = static_cast<int>(std::lround(descent * perUnit));
+        double thickness = f->underline_thickness > 0 ? f->underline_thickness : f->units_per_EM / 14;
+        metrics_.underlineThicknessPx = std::max(1.0f, static_cast<float>(thickness * perUnit));
+        metrics_.underlineTopPx =
+            static_cast<float>(-f->underline_position * perUnit) - metrics_.underlineThicknessPx / 2;
+        double strikeSize = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : thickness;
+        double strikePos = os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
+                                                               : f->units_per_EM * 0.26;
+        metrics_.strikeOutThicknessPx = std::max(1.0f, static_cast<float>(strikeSize * perUnit));
+        metrics_.strikeOutTopPx = static_cast<float>(-strikePos * perUnit);
+        boldStrength64_ = font_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD)
+                              ? std::lround(yEmPx_ * 64 / 24)
+                              : 0;
+    }
+
+    // The face slot that has the character, or -1.
+    int slotFor(char32_t character, FT_UInt& index) {
+        if (FT_Face f = face(0); f && (index = FT_Get_Char_Index(f, character)) != 0) return 0;
+        for (std::size_t i = 0; i < choice_.fallbacks.size(); ++i) {
+            const FaceFile& file = choice_.fallbacks[i];
+            if (file.charset && !FcCharSetHasChar(file.charset, character)) continue;
+            if (FT_Face f = face(i + 1); f && (index = FT_Get_Char_Index(f, character)) != 0)
+                return static_cast<int>(i + 1);
+        }
+        return -1;
+    }
+
+    Glyph loadGlyph(char32_t character) {
+        Glyph glyph;
+        FT_UInt index = 0;
+        int slot = slotFor(character, index);
+        if (slot < 0) {
+            glyph.missing = true;
+            slot = 0;
+            index = 0;
+        }
+        FT_Face f = face(static_cast<std::size_t>(slot));
+        if (!f || FT_Load_Glyph(f, index, FT_LOAD_NO_BITMAP) != 0 ||
+            f->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+            return glyph;
+        FT_GlyphSlot g = f->glyph;
+        long advance64 = g->advance.x;
+        if (boldStrength64_ > 0) {
+            FT_Outline_EmboldenXY(&g->outline, boldStrength64_, 0);
+            advance64 += boldStrength64_;
+        }
+        if (font_.italic && !(f->style_flags & FT_STYLE_FLAG_ITALIC)) {
+            FT_Matrix shear{0x10000, static_cast<FT_Fixed>(kItalicShear * 0x10000), 0, 0x10000};
+            FT_Outline_Transform(&g->outline, &shear);
+        }
+        glyph.advancePx = static_cast<int>((advance64 + 32) >> 6);
+        if (g->outline.n_points > 0 && slot == 0)
+            metrics_.clockwiseOuter = FT_Outline_Get_Orientation(&g->outline) == FT_ORIENTATION_TRUETYPE;
+        OutlineSink sink{&glyph.points, &glyph.types, {}, false};
+        FT_Outline_Funcs funcs{};
+        funcs.move_to = &OutlineSink::moveTo;
+        funcs.line_to = &OutlineSink::lineTo;
+        funcs.conic_to = &OutlineSink::conicTo;
+        funcs.cubic_to = &OutlineSink::cubicTo;
+        FT_Outline_Decompose(&g->outline, &funcs, &sink);
+        sink.closeFigure();
+        return glyph;
+    }
+
+    LogicalFont font_;
+    FaceChoice choice_;
+    std::vector<FT_Face> faces_;  // slot 0 the primary, then the fallbacks; opened on demand
+    double xEmPx_ = kDefaultEmPx;
+    double yEmPx_ = kDefaultEmPx;
+    long boldStrength64_ = 0;
+    FontMetrics metrics_;
+    std::unordered_map<char32_t, Glyph> glyphs_;
+};
+
+// The size and style of a font decide its instance; the escapement only
+// turns the outlines afterwards.
+LogicalFont instanceKey(LogicalFont font) {
+    font.escapement = 0;
+    return font;
+}
+
+std::list<std::unique_ptr<FreeTypeInstance>>& instances() {
+    static std::list<std::unique_ptr<FreeTypeInstance>> list;  // most recently used first
+    return list;
+}
+
+}  // namespace
+
+std::mutex& fontLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+FontInstance& fontInstance(const LogicalFont& font) {
+    LogicalFont key = instanceKey(font);
+    auto& list = instances();
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)->font() == key) {
+            list.splice(list.begin(), list, it);
+            return *list.front();
+        }
+    }
+    list.push_front(std::make_unique<FreeTypeInstance>(key, chooseFaces(key)));
+    if (list.size() > kCachedInstances) list.pop_back();
+    return *list.front();
+}
+
+std::u32string decodeGbk(std::string_view gbk) {
+    std::string utf8 = platform::text::gbkToUtf8(gbk);
+    std::u32string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        auto byte = static_cast<unsigned char>(utf8[i]);
+        int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        char32_t c = length == 1 ? byte : byte & (0x7F >> length);
+        if (i + length > utf8.size()) length = 1, c = 0xFFFD;
+        for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        out.push_back(c);
+        i += static_cast<std::size_t>(length);
+    }
+    return out;
+}
+
+}  // namespace platform::gdi::detail

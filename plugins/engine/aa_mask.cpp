@@ -1,0 +1,152 @@
+#include "plugins/engine/aa_mask.h"
+
+#include <algorithm>
+
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/path_raster.h"
+#include "plugins/engine/aa_font.h"
+#include "plugins/engine/mask_filters.h"
+#include "plugins/engine/mask_reduce.h"
+
+namespace engine {
+
+using platform::gdi::Bitmap;
+using platform::gdi::ImageView;
+using platform::gdi::PixelFormat;
+
+TAAMask::TAAMask(TAAFont* owner) : owner_(owner) {}
+
+void TAAMask::SetQuality(TAAQuality quality) {
+    quality_ = quality;
+    scale_ = qualityScale(quality);
+}
+
+bool TAAMask::ready() const { return owner_ && owner_->Canvas(); }
+
+TextMeasure TAAMask::MeasureText(std::string_view gbk) const {
+    if (!ready()) return {};
+    return measureText(owner_->Canvas()->font.logical, scale_, gbk);
+}
+
+std::uint8_t* TAAMask::row(std::vector<std::uint8_t>& mask, int r) {
+    if (r < 0 || r >= height_ || mask.empty()) throw EInvalidLine();
+    return mask.data() + static_cast<std::size_t>(height_ - 1 - r) * static_cast<std::size_t>(rowStride_);
+}
+
+ImageView TAAMask::view(std::vector<std::uint8_t>& mask) {
+    if (mask.empty() || width_ <= 0 || height_ <= 0) return {nullptr, width_, height_, rowStride_, PixelFormat::Gray8};
+    return {mask.data() + static_cast<std::ptrdiff_t>(height_ - 1) * rowStride_, width_, height_,
+            -static_cast<std::ptrdiff_t>(rowStride_), PixelFormat::Gray8};
+}
+
+// The text is rendered white on black at `scale` times the size, once as a
+// filled path and once as the path stroked with a round pen, and each work
+// picture is box-averaged into its mask.  The work pictures live only for
+// the render.
+void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx) {
+    if (!ready()) return;
+    const platform::gdi::LogicalFont& canvasFont = owner_->Canvas()->font.logical;
+    const TextMeasure measure = measureText(canvasFont, scale_, gbk);
+    width_ = measure.width;
+    height_ = measure.height;
+
+    const int margin = std::max(0, strokeWidthPx);
+    const int workWidth = (width_ + margin) * scale_;
+    const int workHeight = (height_ + margin) * scale_;
+    Bitmap textWork(workWidth, workHeight, PixelFormat::Gray8);
+    Bitmap strokeWork(workWidth, workHeight, PixelFormat::Gray8);
+
+    platform::gdi::PathPoint origin{};
+    if (canvasFont.escapement != 0)
+        origin = {static_cast<float>(measure.offsetX * scale_), static_cast<float>(measure.offsetY * scale_)};
+    // One outline serves both pictures: the fill and the stroke trace the
+    // same text at the same origin.
+    path_ = platform::gdi::textPath(scaledFont(canvasFont, scale_), gbk, origin);
+    platform::gdi::fillPath(textWork.view(), path_, 255);
+
+    workStride_ = textWork.strideBytes();
+    rowStride_ = (width_ + 3) / 4 * 4;
+    textMask_.assign(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_), 0);
+    reduceBlocks(textWork.view(), scale_, TextMaskView());
+
+    if (strokeOn) drawStroke(strokeWork.view(), strokeWidthPx);
+    path_.clear();
+    workStride_ = strokeWork.strideBytes();
+    strokeMask_.assign(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_), 0);
+    reduceBlocks(strokeWork.view(), scale_, StrokeMaskView());
+}
+
+// Walks the path the way a pen traces it: moves start figures, closing
+// lines and closing curves return to the figure's start.  The pen width is
+// in work pixels (it is not scaled with the font).
+void TAAMask::drawStroke(const ImageView& work, int strokeWidthPx) {
+    platform::gdi::RoundPen pen(work, strokeWidthPx, 255);
+    platform::gdi::PathPoint figureStart{};
+    const auto& points = path_.points;
+    const auto& types = path_.types;
+    std::size_t i = 0;
+    while (i < points.size()) {
+        switch (types[i]) {
+            case platform::gdi::kPathMoveTo:
+                pen.moveTo(points[i]);
+                figureStart = points[i];
+                ++i;
+                break;
+            case platform::gdi::kPathLineTo:
+                pen.lineTo(points[i]);
+                ++i;
+                break;
+            case platform::gdi::kPathLineTo | platform::gdi::kPathClose:
+                pen.lineTo(points[i]);
+                pen.lineTo(figureStart);
+                ++i;
+                break;
+            case platform::gdi::kPathBezierTo:
+            case platform::gdi::kPathBezierTo | platform::gdi::kPathClose:
+                if (i + 2 < points.size()) {
+                    pen.bezierTo(points[i], points[i + 1], points[i + 2]);
+                    if (types[i] & platform::gdi::kPathClose) pen.lineTo(figureStart);
+                }
+                i += 3;
+                break;
+            default:
+                ++i;
+                break;
+        }
+    }
+}
+
+void TAAMask::EdgeOutline() {
+    if (ready()) edgeOutline(TextMaskView());
+}
+
+void TAAMask::BlurMask(int strength) {
+    if (ready()) blurMask(TextMaskView(), strength);
+}
+
+void TAAMask::SprayMask(int amount) {
+    if (ready()) sprayMask(TextMaskView(), amount, random_);
+}
+
+void TAAMask::MirrorHorizontal() {
+    if (ready()) mirrorHorizontal(TextMaskView());
+}
+
+void TAAMask::MirrorVertical() {
+    if (ready()) mirrorVertical(TextMaskView());
+}
+
+void TAAMask::Assign(const TAAMask& source) {
+    if (&source == this || !ready()) return;
+    width_ = source.width_;
+    height_ = source.height_;
+    SetQuality(source.quality_);
+    workStride_ = source.workStride_;
+    rowStride_ = source.rowStride_;
+    textMask_ = source.textMask_;
+    strokeMask_ = source.strokeMask_;
+    textMask_.resize(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_));
+    strokeMask_.resize(textMask_.size());
+}
+
+}  // namespace engine
