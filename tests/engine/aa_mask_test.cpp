@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "engine_test_support.h"
+#include "platform/gdi/text_path.h"
+#include "plugins/engine/aa_font.h"
+#include "plugins/engine/aa_mask.h"
+
+using namespace engine;
+using engine_test::gbk;
+using engine_test::TestCanvas;
+
+namespace {
+
+std::vector<std::uint8_t> rows(const TAAMask& mask, bool stroke) {
+    std::vector<std::uint8_t> out;
+    for (int r = 0; r < mask.Height(); ++r) {
+        const std::uint8_t* row = stroke ? mask.StrokeMaskRow(r) : mask.TextMaskRow(r);
+        out.insert(out.end(), row, row + mask.Width());
+    }
+    return out;
+}
+
+int maxOf(const std::vector<std::uint8_t>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+
+}  // namespace
+
+TEST(TAAMask, ANewMaskIsNormalQualityWithoutBuffers) {
+    TAAMask mask(nullptr);
+    EXPECT_EQ(mask.Quality(), aqNormal);
+    EXPECT_EQ(mask.Scale(), 3);
+    EXPECT_THROW(mask.TextMaskRow(0), EInvalidLine);
+    const struct {
+        TAAQuality quality;
+        int scale;
+    } scales[] = {{aqHigh, 4}, {aqNormal, 3}, {aqLow, 2}, {aqNone, 1}};
+    for (const auto& s : scales) {
+        mask.SetQuality(s.quality);
+        EXPECT_EQ(mask.Scale(), s.scale);
+    }
+}
+
+TEST(TAAMask, DoesNothingWithoutACanvas) {
+    TAAFont font(nullptr);
+    TAAMask& mask = font.Mask();
+    EXPECT_EQ(mask.MeasureText(gbk("字幕")).width, 0);
+    mask.RenderMask(gbk("字幕"), true, 3);
+    EXPECT_EQ(mask.Width(), 0);
+    EXPECT_EQ(mask.Height(), 0);
+    mask.BlurMask(100);
+    mask.EdgeOutline();
+}
+
+TEST(TAAMask, RendersChineseAndLatinWithTheInstalledFonts) {
+    TestCanvas t(10, 10, "黑体", -29);
+    const std::string text = gbk("字幕Ab");
+    EXPECT_EQ(platform::gdi::missingGlyphCount(t.canvas.font.logical, text), 0);
+    TAAFont font(&t.canvas);
+    for (TAAQuality q : {aqHigh, aqNormal, aqLow, aqNone}) {
+        font.SetQuality(q);
+        TAAMask& mask = font.Mask();
+        mask.RenderMask(text, false, 3);
+        EXPECT_EQ(mask.Width(), mask.MeasureText(text).width);
+        EXPECT_GT(mask.Width(), 60);
+        EXPECT_GT(mask.Height(), 25);
+        EXPECT_EQ(mask.RowStride(), (mask.Width() + 3) / 4 * 4);
+        const auto text8 = rows(mask, false);
+        EXPECT_EQ(maxOf(text8), q == aqNormal ? 254 : 255) << int(q);
+        const auto lit = std::count_if(text8.begin(), text8.end(), [](auto v) { return v > 0; });
+        EXPECT_GT(lit, static_cast<long>(text8.size() / 10));
+        EXPECT_EQ(maxOf(rows(mask, true)), 0) << "stroke off leaves the stroke mask clear";
+    }
+}
+
+TEST(TAAMask, StoresRowsBottomUpWithTheTopRowFirstToTheAccessors) {
+    TestCanvas t(10, 10, "黑体", -40);
+    TAAFont font(&t.canvas);
+    font.SetQuality(aqHigh);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask("T", false, 0);
+    ASSERT_GT(mask.Height(), 2);
+    EXPECT_EQ(mask.TextMaskRow(0) - mask.TextMaskRow(1), mask.RowStride());
+    // The bar of a T lies in the upper half: the fullest row is there.
+    int best = 0, bestSum = -1;
+    for (int r = 0; r < mask.Height(); ++r) {
+        int sum = 0;
+        for (int x = 0; x < mask.Width(); ++x) sum += mask.TextMaskRow(r)[x];
+        if (sum > bestSum) best = r, bestSum = sum;
+    }
+    EXPECT_LT(best, mask.Height() / 2);
+    try {
+        mask.StrokeMaskRow(mask.Height());
+        FAIL() << "no exception";
+    } catch (const EInvalidLine& e) {
+        EXPECT_STREQ(e.what(), "Invalid line!");
+    }
+    EXPECT_THROW(mask.TextMaskRow(-1), EInvalidLine);
+}
+
+TEST(TAAMask, AStrokeOfThreeAtHighQualityIsUnderOnePixelWide) {
+    TestCanvas t(10, 10, "黑体", -48);
+    TAAFont font(&t.canvas);
+    font.SetQuality(aqHigh);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask(gbk("一"), true, 3);
+    // Across the bar of 一 the stroke crosses each column twice, a few tenths
+    // of a pixel wide each time: no column holds more than two pixels' worth.
+    const int column = mask.Width() / 2;
+    int total = 0;
+    for (int r = 0; r < mask.Height(); ++r) total += mask.StrokeMaskRow(r)[column];
+    EXPECT_GT(total, 0);
+    EXPECT_LT(total, 2 * 255);
+}
+
+TEST(TAAMask, FiltersLeaveTheStrokeMaskAsRendered) {
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask(gbk("字幕"), true, 6);
+    const auto stroke = rows(mask, true);
+    const auto text = rows(mask, false);
+    ASSERT_GT(maxOf(stroke), 0);
+    mask.EdgeOutline();
+    mask.BlurMask(100);
+    mask.SprayMask(3);
+    mask.MirrorHorizontal();
+    mask.MirrorVertical();
+    EXPECT_EQ(rows(mask, true), stroke);
+    EXPECT_NE(rows(mask, false), text);
+}
+
+TEST(TAAMask, AssignCopiesSizeQualityAndBothMasks) {
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    font.SetQuality(aqLow);
+    font.Mask().RenderMask(gbk("字幕"), true, 4);
+    TAAMask copy(&font);
+    copy.Assign(font.Mask());
+    EXPECT_EQ(copy.Quality(), aqLow);
+    EXPECT_EQ(copy.Scale(), 2);
+    EXPECT_EQ(copy.Width(), font.Mask().Width());
+    EXPECT_EQ(copy.Height(), font.Mask().Height());
+    EXPECT_EQ(copy.RowStride(), font.Mask().RowStride());
+    EXPECT_EQ(copy.WorkStride(), font.Mask().WorkStride());
+    EXPECT_EQ(rows(copy, false), rows(font.Mask(), false));
+    EXPECT_EQ(rows(copy, true), rows(font.Mask(), true));
+    copy.BlurMask(100);
+    EXPECT_NE(rows(copy, false), rows(font.Mask(), false)) << "the copy owns its buffers";
+}
+
+TEST(TAAMask, ARotatedTextStaysInsideItsBox) {
+    TestCanvas t(10, 10, "黑体", -29);
+    t.canvas.font.logical.escapement = 300;
+    TAAFont font(&t.canvas);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask(gbk("字幕编辑"), false, 0);
+    const auto text = rows(mask, false);
+    ASSERT_GT(maxOf(text), 0);
+    // The box of text turned by 30 degrees: the corners are empty.
+    EXPECT_EQ(mask.TextMaskRow(0)[mask.Width() - 1] | mask.TextMaskRow(mask.Height() - 1)[0], 0);
+    // The ink is centred in the box and spans most of it both ways.
+    int left = mask.Width(), right = -1, top = mask.Height(), bottom = -1;
+    for (int r = 0; r < mask.Height(); ++r)
+        for (int x = 0; x < mask.Width(); ++x)
+            if (mask.TextMaskRow(r)[x] > 0)
+                left = std::min(left, x), right = std::max(right, x), top = std::min(top, r),
+                bottom = std::max(bottom, r);
+    EXPECT_NEAR((left + right) / 2.0, mask.Width() / 2.0, mask.Width() * 0.1);
+    EXPECT_NEAR((top + bottom) / 2.0, mask.Height() / 2.0, mask.Height() * 0.1);
+    EXPECT_GT(right - left, mask.Width() * 0.7);
+    EXPECT_GT(bottom - top, mask.Height() * 0.6);
+}

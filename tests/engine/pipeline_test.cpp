@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "engine_test_support.h"
+#include "plugins/engine/aa_font.h"
+#include "plugins/engine/effect_fills.h"
+
+using namespace engine;
+using engine_test::gbk;
+using engine_test::TestCanvas;
+using platform::gdi::Bitmap;
+using platform::gdi::Color;
+using platform::gdi::rgb;
+
+namespace {
+
+using Bgr = std::array<int, 3>;
+
+Bgr bgrAt(const Bitmap& b, int x, int y) {
+    const std::uint8_t* p = b.row(y) + x * 3;
+    return {p[0], p[1], p[2]};
+}
+
+Bgr bgrOf(Color c) { return {platform::gdi::blueOf(c), platform::gdi::greenOf(c), platform::gdi::redOf(c)}; }
+
+// One blend step written out: f = coverage * c / 256, then each channel moves
+// f/256 of the way.
+Bgr blendStep(Bgr under, int coverage, int alphaPercent, Bgr colour) {
+    const int c = alphaPercent * 256 / 100;
+    const int f = (coverage * c) >> 8;
+    if (f == 0) return under;
+    if (f == 255) return colour;
+    for (int k = 0; k < 3; ++k) under[k] += (f * (colour[k] - under[k])) >> 8;
+    return under;
+}
+
+int coverage(const Bitmap& grey, int x, int y) {
+    if (x < 0 || y < 0 || x >= grey.width() || y >= grey.height()) return 0;
+    return grey.row(y)[x * 3];
+}
+
+const char* const kText = "字幕A";
+
+}  // namespace
+
+TEST(TAAFontEx, TextExtentGrowsByTheShadowOffsets) {
+    TestCanvas t(10, 10);
+    TAAFontEx font(&t.canvas);
+    const auto plain = font.TextExtent(gbk(kText));
+    font.Effect().Shadow().SetEnabled(true);
+    font.Effect().Shadow().SetOffsetX(-3);
+    font.Effect().Shadow().SetOffsetY(2);
+    const auto grown = font.TextExtent(gbk(kText));
+    EXPECT_EQ(grown.width, plain.width + 3);
+    EXPECT_EQ(grown.height, plain.height + 2);
+    EXPECT_EQ(font.TextWidth(gbk(kText)), grown.width);
+    EXPECT_EQ(font.TextHeight(gbk(kText)), grown.height);
+}
+
+TEST(TAAFontEx, PlacesTextAndShadowByTheOffsetsAndBlendsTheShadowAtBothOpacities) {
+    TestCanvas t(200, 80);
+    const Bitmap before = t.picture;
+    TAAFontEx font(&t.canvas);
+    font.SetQuality(aqHigh);
+    TAAEffect& e = font.Effect();
+    e.SetAlpha(50);
+    e.Shadow().SetEnabled(true);
+    e.Shadow().SetBlur(0);
+    e.Shadow().SetOffsetX(-3);
+    e.Shadow().SetOffsetY(2);
+    e.Shadow().SetColor(rgb(255, 0, 0));
+    const int x = 10, y = 5;
+    font.DrawEffectText(x, y, gbk(kText));
+
+    const Bitmap& text = font.TextMask();
+    const Bitmap& shadow = font.ShadowMask();
+    ASSERT_EQ(text.width(), font.Mask().Width());
+    ASSERT_EQ(shadow.width(), text.width());
+    // Text at (x + 3, y), shadow at (x, y + 2); the shadow at 70 * 50 / 100 = 35.
+    for (int py = 0; py < t.picture.height(); ++py)
+        for (int px = 0; px < t.picture.width(); ++px) {
+            Bgr expected = bgrAt(before, px, py);
+            expected = blendStep(expected, coverage(shadow, px - x, py - y - 2), 35, bgrOf(rgb(255, 0, 0)));
+            expected = blendStep(expected, coverage(text, px - x - 3, py - y), 50, bgrOf(t.canvas.font.color));
+            ASSERT_EQ(bgrAt(t.picture, px, py), expected) << px << "," << py;
+        }
+    EXPECT_EQ(t.canvas.brush.style, platform::gdi::BrushStyle::Clear);
+}
+
+TEST(TAAFontEx, FullCoverageAtFullOpacityGivesTheExactColourStrokeUnderText) {
+    TestCanvas t(200, 80);
+    const Bitmap before = t.picture;
+    TAAFontEx font(&t.canvas);
+    font.SetQuality(aqHigh);
+    font.Effect().Path().SetEnabled(true);
+    font.Effect().Path().SetWidth(8);
+    font.Effect().Path().SetColor(rgb(0, 0, 255));
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap& text = font.TextMask();
+    const Bitmap& stroke = font.StrokeMask();
+    bool sawFull = false;
+    for (int py = 0; py < text.height(); ++py)
+        for (int px = 0; px < text.width(); ++px) {
+            Bgr expected = blendStep(bgrAt(before, px, py), coverage(stroke, px, py), 100, {255, 0, 0});
+            expected = blendStep(expected, coverage(text, px, py), 100, {255, 255, 255});
+            ASSERT_EQ(bgrAt(t.picture, px, py), expected);
+            if (coverage(text, px, py) == 255) {
+                sawFull = true;
+                EXPECT_EQ(bgrAt(t.picture, px, py), (Bgr{255, 255, 255}));
+            }
+        }
+    EXPECT_TRUE(sawFull);
+}
+
+TEST(TAAFontEx, BlursTheCanvasTextButKeepsTheTextMaskSharp) {
+    TestCanvas sharpCanvas(200, 80), blurredCanvas(200, 80);
+    TAAFontEx sharp(&sharpCanvas.canvas), blurred(&blurredCanvas.canvas);
+    blurred.Effect().SetBlur(100);
+    sharp.DrawEffectText(0, 0, gbk(kText));
+    blurred.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap& a = sharp.TextMask();
+    const Bitmap& b = blurred.TextMask();
+    ASSERT_EQ(a.sizeBytes(), b.sizeBytes());
+    EXPECT_TRUE(std::equal(a.bits(), a.bits() + a.sizeBytes(), b.bits()));
+    EXPECT_FALSE(std::equal(sharpCanvas.picture.bits(), sharpCanvas.picture.bits() + sharpCanvas.picture.sizeBytes(),
+                            blurredCanvas.picture.bits()));
+}
+
+TEST(TAAFontEx, FillsThroughTheGradientWhenTheTexturePictureIsEmpty) {
+    TestCanvas t(200, 80);
+    const Bitmap before = t.picture;
+    TAAFontEx font(&t.canvas);
+    font.Effect().Texture().SetEnabled(true);
+    font.Effect().Gradual().SetEnabled(true);
+    font.Effect().Gradual().SetStartColor(rgb(255, 0, 0));
+    font.Effect().Gradual().SetEndColor(rgb(0, 0, 255));
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap& text = font.TextMask();
+    Bitmap ramp;
+    gradientFill(ramp, text.width(), text.height(), font.Effect().Gradual());
+    for (int py = 0; py < text.height(); ++py)
+        for (int px = 0; px < text.width(); ++px)
+            ASSERT_EQ(bgrAt(t.picture, px, py),
+                      blendStep(bgrAt(before, px, py), coverage(text, px, py), 100, bgrAt(ramp, px, py)));
+}
+
+TEST(TAAFontEx, FillsThroughATexturePicture) {
+    TestCanvas t(200, 80);
+    TAAFontEx font(&t.canvas);
+    QImage image(1, 1, QImage::Format_RGB32);
+    image.fill(qRgb(0, 200, 0));
+    TexturePicture picture;
+    picture.SetImage(image);
+    font.Effect().Texture().SetEnabled(true);
+    font.Effect().Texture().SetPicture(&picture);
+    font.Effect().Gradual().SetEnabled(true);
+    font.SetQuality(aqHigh);
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap& text = font.TextMask();
+    int full = 0;
+    for (int py = 0; py < text.height(); ++py)
+        for (int px = 0; px < text.width(); ++px)
+            if (coverage(text, px, py) == 255) {
+                ++full;
+                EXPECT_EQ(bgrAt(t.picture, px, py), (Bgr{0, 200, 0}));
+            }
+    EXPECT_GT(full, 0);
+}
+
+TEST(TAAFontEx, NoiseScattersTheFontColour) {
+    TestCanvas t(200, 80);
+    TAAFontEx font(&t.canvas);
+    font.SetQuality(aqHigh);
+    t.canvas.font.color = rgb(128, 128, 128);
+    font.Effect().SetNoise(40);
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap& text = font.TextMask();
+    int lowest = 255, highest = 0;
+    for (int py = 0; py < text.height(); ++py)
+        for (int px = 0; px < text.width(); ++px)
+            if (coverage(text, px, py) == 255)
+                for (int v : bgrAt(t.picture, px, py)) lowest = std::min(lowest, v), highest = std::max(highest, v);
+    EXPECT_EQ(lowest, 108);
+    EXPECT_EQ(highest, 147);
+}
+
+TEST(TAAFontEx, ARotationLeavesTheCanvasFontAsItWas) {
+    TestCanvas t(200, 200);
+    TAAFontEx font(&t.canvas);
+    font.Effect().SetAngle(90);
+    const auto flat = TAAFontEx(&t.canvas).TextExtent(gbk(kText));
+    const auto turned = font.TextExtent(gbk(kText));
+    EXPECT_LE(std::abs(turned.width - flat.height), 1);
+    font.DrawEffectText(0, 0, gbk(kText));
+    EXPECT_EQ(t.canvas.font.logical.escapement, 0);
+    EXPECT_LE(std::abs(font.TextMask().height() - flat.width), 1);
+}
+
+TEST(TAAFontEx, DrawsNothingForAnEmptyText) {
+    TestCanvas t(20, 20);
+    const Bitmap before = t.picture;
+    TAAFontEx font(&t.canvas);
+    font.DrawEffectText(0, 0, "");
+    EXPECT_TRUE(std::equal(before.bits(), before.bits() + before.sizeBytes(), t.picture.bits()));
+    TAAFontEx orphan(nullptr);
+    orphan.DrawEffectText(0, 0, gbk(kText));
+    EXPECT_EQ(orphan.TextExtent(gbk(kText)).width, 0);
+}
+
+TEST(TAABlend, RejectsAFillOfAnotherSizeAndClipsAtTheCanvasEdge) {
+    TestCanvas t(30, 30);
+    TAAFontEx font(&t.canvas);
+    font.Mask().RenderMask(gbk(kText), false, 0);
+    font.Blender().ForeBmp().reset(3, 3, platform::gdi::PixelFormat::Bgr24);
+    try {
+        font.Blender().BlendPicture(font.Mask(), 0, 0, false, 0, 100);
+        FAIL();
+    } catch (const EInvalidForeBmp& e) {
+        EXPECT_STREQ(e.what(), "Invalid foreground bitmap!");
+    }
+    // Partly and wholly outside the canvas: only the inside changes.
+    font.Blender().Blend(font.Mask(), -20, 25, rgb(255, 0, 0), false, 0, 100);
+    font.Blender().Blend(font.Mask(), 500, 500, rgb(255, 0, 0), false, 0, 100);
+}
+
+TEST(TAABlend, ASolidBrushLaysTheTextOnABoxInTheBrushColour) {
+    TestCanvas t(200, 80);
+    t.canvas.brush.style = platform::gdi::BrushStyle::Solid;
+    t.canvas.brush.color = rgb(1, 2, 3);
+    TAAFontEx font(&t.canvas);
+    font.DrawEffectText(0, 0, gbk(kText));
+    EXPECT_EQ(bgrAt(t.picture, 0, 0), (Bgr{3, 2, 1}));
+    EXPECT_EQ(bgrAt(t.picture, font.TextMask().width(), 0), (Bgr{80, 60, 40}));
+}
