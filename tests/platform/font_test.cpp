@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "platform/gdi/bitmap.h"
+#include "platform/gdi/font_alias.h"
+#include "platform/gdi/logical_font.h"
+#include "platform/gdi/path_raster.h"
+#include "platform/gdi/text_path.h"
+#include "platform/text/gbk.h"
+
+using namespace platform::gdi;
+using platform::text::utf8ToGbk;
+
+namespace {
+
+LogicalFont font(const char* faceUtf8, int height) {
+    LogicalFont f;
+    f.faceName = utf8ToGbk(faceUtf8);
+    f.height = height;
+    return f;
+}
+
+struct Box {
+    float left = 1e9f, top = 1e9f, right = -1e9f, bottom = -1e9f;
+};
+
+Box boundsOf(const Path& path) {
+    Box b;
+    for (PathPoint p : path.points)
+        b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x), b.top = std::min(b.top, p.y),
+        b.bottom = std::max(b.bottom, p.y);
+    return b;
+}
+
+}  // namespace
+
+TEST(FontAlias, ChineseFaceNamesResolveToTheInstalledFonts) {
+    const struct {
+        const char* face;
+        const char* family;
+        const char* file;
+    } cases[] = {{"黑体", "WenQuanYi Zen Hei", "wqy-zenhei"}, {"SimHei", "WenQuanYi Zen Hei", "wqy-zenhei"},
+                 {"宋体", "AR PL UMing CN", "uming"},         {"simsun", "AR PL UMing CN", "uming"},
+                 {"楷体_GB2312", "AR PL UKai CN", "ukai"},    {"KaiTi", "AR PL UKai CN", "ukai"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(resolveFontFamily(c.face), c.family);
+        EXPECT_NE(fontFilePath(font(c.face, -20)).find(c.file), std::string::npos) << c.face;
+    }
+    EXPECT_EQ(resolveFontFamily("Some Face"), "Some Face");
+}
+
+TEST(LogicalFont, PointSizesConvertAtNinetySixDpi) {
+    EXPECT_EQ(heightFromPoints(9), -12);
+    EXPECT_EQ(heightFromPoints(10), -13);
+    EXPECT_EQ(heightFromPoints(36), -48);
+    EXPECT_EQ(pointsFromHeight(-12), 9);
+    EXPECT_EQ(pointsFromHeight(-13), 10);
+    Font f;
+    f.setSizePoints(12);
+    EXPECT_EQ(f.logical.height, -16);
+    EXPECT_EQ(f.sizePoints(), 12);
+}
+
+TEST(TextExtent, SumsTheAdvancesOverAConstantCellHeight) {
+    const LogicalFont hei = font("黑体", -32);
+    const TextSize one = textExtent(hei, utf8ToGbk("字"));
+    const TextSize two = textExtent(hei, utf8ToGbk("字字"));
+    const TextSize latin = textExtent(hei, "Ab");
+    EXPECT_EQ(one.width, 32);  // a full-width character advances by the em
+    EXPECT_EQ(two.width, 2 * one.width);
+    EXPECT_EQ(latin.height, one.height);
+    EXPECT_GT(one.height, 32);
+    // A positive height asks for the cell: ascent + descent.
+    EXPECT_NEAR(textExtent(font("黑体", 40), "A").height, 40, 1);
+    // The width scales the advances.
+    LogicalFont narrow = hei;
+    narrow.width = 8;
+    EXPECT_LT(textExtent(narrow, utf8ToGbk("字")).width, one.width);
+    // Bold advances a little further.
+    LogicalFont bold = hei;
+    bold.weight = kWeightBold;
+    EXPECT_GT(textExtent(bold, utf8ToGbk("字")).width, one.width);
+}
+
+TEST(TextPath, StartsFiguresWithMovesAndStaysInTheCell) {
+    const LogicalFont hei = font("黑体", -40);
+    const std::string text = utf8ToGbk("字幕Ab");
+    const Path path = textPath(hei, text, {10, 20});
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.types.front(), kPathMoveTo);
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const std::uint8_t t = path.types[i] & ~kPathClose;
+        EXPECT_TRUE(t == kPathMoveTo || t == kPathLineTo || t == kPathBezierTo) << i;
+        if (i + 1 < path.size() && path.types[i + 1] == kPathMoveTo) {
+            EXPECT_TRUE(path.types[i] & kPathClose) << "every figure is closed";
+        }
+    }
+    const TextSize extent = textExtent(hei, text);
+    const Box b = boundsOf(path);
+    EXPECT_GE(b.left, 10 - 1);
+    EXPECT_GE(b.top, 20);
+    EXPECT_LE(b.right, 10 + extent.width + 1);
+    EXPECT_LE(b.bottom, 20 + extent.height);
+}
+
+TEST(TextPath, AnEscapementTurnsTheTextCounterClockwise) {
+    LogicalFont hei = font("黑体", -40);
+    const std::string text = utf8ToGbk("字幕编辑");
+    const Box flat = boundsOf(textPath(hei, text));
+    hei.escapement = 900;
+    const Box up = boundsOf(textPath(hei, text));
+    // Turned a quarter: x spans the cell height, y the advances, above the origin.
+    EXPECT_NEAR(up.right - up.left, flat.bottom - flat.top, 1);
+    EXPECT_NEAR(up.bottom - up.top, flat.right - flat.left, 1);
+    EXPECT_LE(up.bottom, 1);
+    EXPECT_GE(up.left, -1);
+}
+
+TEST(TextPath, UnderlineAndStrikeOutAddBarsThatFillWithTheGlyphs) {
+    LogicalFont hei = font("黑体", -40);
+    const std::string text = utf8ToGbk("口口");
+    const TextSize extent = textExtent(hei, text);
+    Bitmap plain(extent.width, extent.height, PixelFormat::Gray8), barred = plain;
+    fillPath(plain.view(), textPath(hei, text), 255);
+    hei.underline = hei.strikeOut = true;
+    fillPath(barred.view(), textPath(hei, text), 255);
+    int added = 0, lost = 0;
+    for (int y = 0; y < extent.height; ++y)
+        for (int x = 0; x < extent.width; ++x) {
+            added += barred.row(y)[x] > plain.row(y)[x];
+            lost += barred.row(y)[x] < plain.row(y)[x];
+        }
+    EXPECT_GT(added, extent.width);
+    EXPECT_EQ(lost, 0) << "bars unite with the ink, they cut no holes";
+}
+
+TEST(TextPath, FallsBackGlyphByGlyphAndCountsWhatNoFaceHas) {
+    // The Latin face lacks Chinese characters; the installed Chinese faces fill in.
+    const LogicalFont latin = font("DejaVu Sans", -20);
+    EXPECT_EQ(missingGlyphCount(latin, utf8ToGbk("字幕Ab")), 0);
+    EXPECT_GT(textExtent(latin, utf8ToGbk("字")).width, 10);
+    for (const char* face : {"黑体", "宋体", "楷体_GB2312"})
+        EXPECT_EQ(missingGlyphCount(font(face, -20), utf8ToGbk("字幕编辑卡拉OK")), 0) << face;
+}
+
+TEST(FillPath, SetsThePixelsWhoseCentresLieInsideByWinding) {
+    Path path;
+    // Two overlapping squares wound the same way, and a hole wound against them.
+    const auto square = [&](float l, float t, float r, float b, bool reverse) {
+        PathPoint p[4] = {{l, t}, {r, t}, {r, b}, {l, b}};
+        if (reverse) std::swap(p[1], p[3]);
+        path.add(p[0], kPathMoveTo);
+        path.add(p[1], kPathLineTo);
+        path.add(p[2], kPathLineTo);
+        path.add(p[3], kPathLineTo | kPathClose);
+    };
+    square(1, 1, 6, 6, false);
+    square(4, 4, 9, 9, false);
+    square(2, 2, 3, 3, true);
+    Bitmap b(10, 10, PixelFormat::Gray8);
+    fillPath(b.view(), path, 200);
+    const auto in = [](int x, int y) {
+        const auto inside = [&](float l, float t, float r, float bo) { return x + .5f > l && x + .5f < r && y + .5f > t && y + .5f < bo; };
+        return (inside(1, 1, 6, 6) || inside(4, 4, 9, 9)) && !inside(2, 2, 3, 3);
+    };
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x) EXPECT_EQ(b.row(y)[x], in(x, y) ? 200 : 0) << x << "," << y;
+}
+
+TEST(FillPath, ClipsFiguresOutsideThePicture) {
+    Path path;
+    path.add({-50, -50}, kPathMoveTo);
+    path.add({50, -50}, kPathLineTo);
+    path.add({50, 50}, kPathLineTo);
+    path.add({-50, 50}, kPathLineTo | kPathClose);
+    Bitmap b(4, 3, PixelFormat::Gray8);
+    fillPath(b.view(), path, 255);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 4; ++x) EXPECT_EQ(b.row(y)[x], 255);
+}
+
+TEST(RoundPen, SetsEveryPixelWithinHalfTheWidthOfTheLine) {
+    std::mt19937 gen(3);
+    std::uniform_real_distribution<float> coord(-3, 23);
+    for (int width : {1, 2, 3, 5, 8}) {
+        for (int trial = 0; trial < 20; ++trial) {
+            const PathPoint a{coord(gen), coord(gen)}, b{coord(gen), coord(gen)};
+            Bitmap pic(20, 20, PixelFormat::Gray8);
+            RoundPen pen(pic.view(), width, 255);
+            pen.moveTo(a);
+            pen.lineTo(b);
+            const float r = width > 1 ? width / 2.0f : 0.5f;
+            for (int y = 0; y < 20; ++y)
+                for (int x = 0; x < 20; ++x) {
+                    // Distance from the pixel centre to the segment.
+                    const float px = x + 0.5f - a.x, py = y + 0.5f - a.y, dx = b.x - a.x, dy = b.y - a.y;
+                    const float len2 = dx * dx + dy * dy;
+                    const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0;
+                    const float d = std::hypot(px - t * dx, py - t * dy);
+                    if (std::abs(d - r) < 1e-3f) continue;  // on the rim either way
+                    ASSERT_EQ(pic.row(y)[x], d < r ? 255 : 0) << width << " " << x << "," << y;
+                }
+        }
+    }
+}
+
+TEST(RoundPen, TracesBezierCurvesThroughTheirEnds) {
+    Bitmap pic(40, 40, PixelFormat::Gray8);
+    RoundPen pen(pic.view(), 3, 255);
+    pen.moveTo({5, 35});
+    pen.bezierTo({5, 5}, {35, 5}, {35, 35});
+    EXPECT_EQ(pic.row(35)[5], 255);
+    EXPECT_EQ(pic.row(35)[35], 255);
+    EXPECT_EQ(pic.row(12)[20], 255);  // the top of the arch: 35 - 0.75 * 30 = 12.5
+    EXPECT_EQ(pic.row(30)[20], 0);
+    EXPECT_FLOAT_EQ(pen.position().x, 35);
+}
