@@ -1,0 +1,42 @@
+#include "plugins/engine/choosers.h"
+
+#include <QColorDialog>
+#include <QFontDialog>
+
+#include "plugins/engine/qt_font.h"
+
+namespace engine {
+
+namespace {
+
+class QtChoosers : public Choosers {
+public:
+    std::optional<platform::gdi::Color> chooseColor(QWidget* parent, platform::gdi::Color initial) override {
+        QColor chosen = QColorDialog::getColor(toQColor(initial), parent);
+        if (!chosen.isValid()) return std::nullopt;
+        return fromQColor(chosen);
+    }
+    std::optional<platform::gdi::Font> chooseFont(QWidget* parent, const platform::gdi::Font& initial) override {
+        bool ok = false;
+        QFont chosen = QFontDialog::getFont(&ok, toQFont(initial), parent);
+        if (!ok) return std::nullopt;
+        return fromQFont(chosen, initial.color);
+    }
+};
+
+Choosers* current = nullptr;
+
+}  // namespace
+
+Choosers& choosers() {
+    static QtChoosers qt;
+    return current ? *current : qt;
+}
+
+Choosers* setChoosers(Choosers* replacement) {
+    Choosers* previous = current;
+    current = replacement;
+    return previous;
+}
+
+}  // namespace engine
