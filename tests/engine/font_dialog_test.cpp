@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <deque>
+#include <filesystem>
+#include <functional>
+
+#include "engine_test_support.h"
+#include "platform/ui/scripted_dialogs.h"
+#include "plugins/engine/choosers.h"
+#include "plugins/engine/colour_swatch.h"
+#include "plugins/engine/font_dialog.h"
+#include "plugins/engine/font_dlg.h"
+#include "plugins/engine/preview_label.h"
+
+using namespace engine;
+using platform::gdi::rgb;
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "engine_tests";
+    static char* argv[] = {name, nullptr};
+    static QApplication* instance = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    return instance ? *instance : *static_cast<QApplication*>(QApplication::instance());
+}
+
+// Colour and font dialogs answered from queues; an empty queue cancels.
+class ScriptedChoosers : public Choosers {
+public:
+    ScriptedChoosers() : previous_(setChoosers(this)) {}
+    ~ScriptedChoosers() override { setChoosers(previous_); }
+    std::optional<platform::gdi::Color> chooseColor(QWidget*, platform::gdi::Color initial) override {
+        colourStarts.push_back(initial);
+        if (colours.empty()) return std::nullopt;
+        auto c = colours.front();
+        colours.pop_front();
+        return c;
+    }
+    std::optional<platform::gdi::Font> chooseFont(QWidget*, const platform::gdi::Font& initial) override {
+        fontStarts.push_back(initial);
+        if (fonts.empty()) return std::nullopt;
+        auto f = fonts.front();
+        fonts.pop_front();
+        return f;
+    }
+    std::deque<platform::gdi::Color> colours;
+    std::deque<platform::gdi::Font> fonts;
+    std::vector<platform::gdi::Color> colourStarts;
+    std::vector<platform::gdi::Font> fontStarts;
+
+private:
+    Choosers* previous_;
+};
+
+// Runs `act` on the form once Execute shows it.
+void whenShown(TAAFontDialog& dialog, std::function<void(TAAFontDlg&)> act) {
+    dialog.OnShow = [act](TAAFontDialog& d) {
+        TAAFontDlg* form = d.Form();
+        QTimer::singleShot(0, form, [form, act] { act(*form); });
+    };
+}
+
+platform::gdi::Font heiFont() {
+    platform::gdi::Font f;
+    f.logical.faceName = engine_test::gbk("黑体");
+    f.logical.height = -30;
+    f.color = rgb(10, 20, 30);
+    return f;
+}
+
+class FontDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+};
+
+}  // namespace
+
+TEST_F(FontDialogTest, TheFormShowsItsCaptionSizeAndPreviewText) {
+    TAAFontDlg form;
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("平滑特效字体设置"));
+    EXPECT_EQ(form.size(), QSize(750, 265));
+    EXPECT_EQ(form.Preview->Caption(), QStringLiteral("字幕编辑"));
+    EXPECT_EQ(form.Preview->Font().logical.height, -19);
+    EXPECT_EQ(form.btnOK->text(), QStringLiteral("确定(&O)"));
+    EXPECT_TRUE(form.btnOK->isDefault());
+    EXPECT_EQ(form.seAngle->minimum(), -360);
+    EXPECT_EQ(form.seOffsetX->maximum(), 20);
+    EXPECT_EQ(form.seNoise->maximum(), 255);
+    for (const char* name : {"gbShadow", "cbShadow", "spShadow", "seShadowBlur", "rbCenterToTB", "rbNormal",
+                             "btnOpenPic", "seSpray", "cbVertMirror", "seWidth", "btnColor", "btnCancel"})
+        EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
+    form.resize(300, 60);
+    form.Preview->resize(300, 60);
+    const QImage shown = form.Preview->Render();
+    const QRgb face = form.Preview->palette().color(QPalette::Button).rgb();
+    int inked = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) inked += shown.pixel(x, y) != face;
+    EXPECT_GT(inked, 100) << "the preview draws its text";
+}
+
+TEST_F(FontDialogTest, EffectToControlsAndBack) {
+    TAAEffect e;
+    e.Shadow().SetEnabled(true);
+    e.Shadow().SetColor(0x112233);
+    e.Shadow().SetBlur(11);
+    e.Shadow().SetAlpha(22);
+    e.Shadow().SetOffsetX(-5);
+    e.Shadow().SetOffsetY(7);
+    e.Gradual().SetStyle(gsCenterToTB);
+    e.Gradual().SetStartColor(0x0000FF);
+    e.Texture().SetMode(tmCenter);
+    e.SetBlur(3);
+    e.SetAlpha(44);
+    e.SetAngle(-90);
+    e.SetNoise(200);
+    e.SetSpray(9);
+    e.SetHorzMirror(true);
+    e.Path().SetEnabled(true);
+    e.Path().SetWidth(6);
+    e.Path().SetColor(0x00FF00);
+
+    TAAFontDlg form;
+    form.SetEffect(e);
+    EXPECT_TRUE(form.cbShadow->isChecked());
+    EXPECT_EQ(form.spShadow->Colour(), 0x112233u);
+    EXPECT_EQ(form.seShadowBlur->value(), 11);
+    EXPECT_EQ(form.seShadowAlpha->value(), 22);
+    EXPECT_EQ(form.seOffsetX->value(), -5);
+    EXPECT_EQ(form.seOffsetY->value(), 7);
+    EXPECT_TRUE(form.rbCenterToTB->isChecked());
+    EXPECT_TRUE(form.rbCenter->isChecked());
+    EXPECT_EQ(form.seAngle->value(), -90);
+    EXPECT_EQ(form.seNoise->value(), 200);
+    EXPECT_TRUE(form.cbHorzMirror->isChecked());
+    EXPECT_FALSE(form.cbVertMirror->isChecked());
+    EXPECT_EQ(form.seWidth->value(), 6);
+    // The gradient is off: its group is greyed, the check box itself is not.
+    EXPECT_FALSE(form.rbLeftToRight->isEnabled());
+    EXPECT_FALSE(form.spStartColor->isEnabled());
+    EXPECT_TRUE(form.cbGradual->isEnabled());
+    EXPECT_TRUE(form.seShadowBlur->isEnabled());
+
+    // Controls into the effect: each change copies everything.
+    form.seAlpha->setValue(60);
+    EXPECT_EQ(form.Effect().Alpha(), 60);
+    EXPECT_EQ(form.Effect().Shadow().OffsetX(), -5);
+    form.rbBottomToTop->setChecked(true);
+    EXPECT_EQ(form.Effect().Gradual().Style(), gsBottomToTop);
+    form.rbStretched->setChecked(true);
+    EXPECT_EQ(form.Effect().Texture().Mode(), tmStretched);
+    form.cbOutline->setChecked(true);
+    EXPECT_TRUE(form.Effect().Outline());
+    form.cbGradual->setChecked(true);
+    EXPECT_TRUE(form.Effect().Gradual().Enabled());
+    EXPECT_TRUE(form.rbLeftToRight->isEnabled()) << "checking the box ungreys its group";
+    form.cbPath->setChecked(false);
+    EXPECT_FALSE(form.Effect().Path().Enabled());
+    EXPECT_FALSE(form.seWidth->isEnabled());
+}
+
+TEST_F(FontDialogTest, SwatchesTakeAChosenColourOnTheLeftButtonOnly) {
+    ScriptedChoosers choosers;
+    TAAFontDlg form;
+    form.cbShadow->setChecked(true);
+    choosers.colours = {0xABCDEF, 0x123456};
+    form.spShadowMouseDown(form.spShadow, Qt::RightButton);
+    EXPECT_TRUE(choosers.colourStarts.empty());
+    emit form.spShadow->mouseDown(Qt::LeftButton);
+    ASSERT_EQ(choosers.colourStarts.size(), 1u);
+    EXPECT_EQ(choosers.colourStarts[0], 0x444444u);
+    EXPECT_EQ(form.spShadow->Colour(), 0xABCDEFu);
+    EXPECT_EQ(form.Effect().Shadow().GetColor(), 0xABCDEFu);
+    // A cancelled colour dialog changes nothing.
+    choosers.colours.clear();
+    form.spShadowMouseDown(form.spPath, Qt::LeftButton);
+    EXPECT_EQ(form.Effect().Path().GetColor(), 0u);
+}
+
+TEST_F(FontDialogTest, FontAndColourButtonsChangeThePreviewFont) {
+    ScriptedChoosers choosers;
+    TAAFontDlg form;
+    choosers.fonts = {heiFont()};
+    form.btnFont->click();
+    EXPECT_EQ(form.PreviewFont().logical.height, -30);
+    choosers.colours = {rgb(1, 2, 3)};
+    form.btnColor->click();
+    ASSERT_EQ(choosers.colourStarts.size(), 1u);
+    EXPECT_EQ(choosers.colourStarts[0], rgb(10, 20, 30));
+    EXPECT_EQ(form.PreviewFont().color, rgb(1, 2, 3));
+    EXPECT_EQ(form.PreviewFont().logical.height, -30);
+}
+
+TEST_F(FontDialogTest, PicturesLoadIntoTheTextureAndABadFileKeepsTheOldOne) {
+    platform::ui::ScriptedDialogs dialogs;
+    const auto dir = std::filesystem::temp_directory_path();
+    const auto good = dir / "velluminar_texture.png";
+    const auto bad = dir / "velluminar_texture_bad.png";
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    ASSERT_TRUE(image.save(QString::fromStdString(good.string())));
+    { std::FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("not a picture", f); std::fclose(f); }
+
+    TAAFontDlg form;
+    form.btnOpenPic->click();
+    EXPECT_TRUE(dialogs.fileDialogs().empty()) << "greyed while the texture is off";
+    form.cbTexture->setChecked(true);
+    dialogs.answerFile(good.string());
+    form.btnOpenPic->click();
+    EXPECT_EQ(form.Effect().Texture().Picture().Width(), 4);
+    dialogs.answerFile(bad.string());
+    form.btnOpenPicClick();
+    EXPECT_EQ(form.Effect().Texture().Picture().Width(), 4);
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
+    form.btnOpenPicClick();  // cancelled
+    EXPECT_EQ(form.Effect().Texture().Picture().Width(), 4);
+    form.btnClearPic->click();
+    EXPECT_TRUE(form.Effect().Texture().Picture().Empty());
+    std::filesystem::remove(good);
+    std::filesystem::remove(bad);
+}
+
+TEST_F(FontDialogTest, OkCopiesTheFormsEffectAndFont) {
+    ScriptedChoosers choosers;
+    TAAFontDialog dialog;
+    dialog.SetFont(heiFont());
+    int shown = 0, closed = 0;
+    dialog.OnClose = [&](TAAFontDialog&) { ++closed; };
+    whenShown(dialog, [&](TAAFontDlg& form) {
+        ++shown;
+        EXPECT_EQ(form.PreviewFont().logical.height, -30);
+        form.seShadowAlpha->setValue(12);
+        form.cbShadow->setChecked(true);
+        choosers.fonts = {platform::gdi::Font{}};
+        choosers.fonts.front().logical.height = -50;
+        form.btnFont->click();
+        form.btnOK->click();
+    });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(dialog.Form(), nullptr);
+    EXPECT_TRUE(dialog.Effect().Shadow().Enabled());
+    EXPECT_EQ(dialog.Effect().Shadow().Alpha(), 12);
+    EXPECT_EQ(dialog.Font().logical.height, -50);
+}
+
+TEST_F(FontDialogTest, CancelChangesNothing) {
+    TAAFontDialog dialog;
+    dialog.SetFont(heiFont());
+    dialog.Effect().SetAlpha(77);
+    whenShown(dialog, [](TAAFontDlg& form) {
+        form.seAlpha->setValue(5);
+        form.cbPath->setChecked(true);
+        form.btnCancel->click();
+    });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.Effect().Alpha(), 77);
+    EXPECT_FALSE(dialog.Effect().Path().Enabled());
+    EXPECT_EQ(dialog.Font(), heiFont());
+}
+
+TEST_F(FontDialogTest, HiddenGroupsPassTheirSettingsThroughAndFixedFontsStay) {
+    ScriptedChoosers choosers;
+    TAAFontDialog dialog;
+    dialog.SetFont(heiFont());
+    dialog.ShowShadowGroup = false;
+    dialog.ShowPathGroup = false;
+    dialog.AllowChangeFont = false;
+    dialog.Effect().Shadow().SetEnabled(true);
+    dialog.Effect().Shadow().SetOffsetX(-9);
+    whenShown(dialog, [&](TAAFontDlg& form) {
+        EXPECT_TRUE(form.gbShadow->isHidden());
+        EXPECT_TRUE(form.gbPath->isHidden());
+        EXPECT_FALSE(form.gbOther->isHidden());
+        EXPECT_FALSE(form.btnFont->isHidden());
+        EXPECT_EQ(form.PreviewFont().logical.height, -19) << "the preview keeps its own font";
+        choosers.fonts = {platform::gdi::Font{}};
+        form.btnFont->click();
+        form.seBlur->setValue(4);
+        form.btnOK->click();
+    });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Effect().Blur(), 4);
+    EXPECT_TRUE(dialog.Effect().Shadow().Enabled());
+    EXPECT_EQ(dialog.Effect().Shadow().OffsetX(), -9);
+    EXPECT_EQ(dialog.Font(), heiFont());
+}
+
+TEST_F(FontDialogTest, AssignCopiesFontAndEffect) {
+    TAAFontDialog a, b;
+    a.SetFont(heiFont());
+    a.Effect().Gradual().SetEnabled(true);
+    b.Assign(a);
+    EXPECT_EQ(b.Font(), heiFont());
+    EXPECT_TRUE(b.Effect().Gradual().Enabled());
+}
