@@ -8,7 +8,7 @@ namespace platform::gdi {
 
 namespace {
 
-constexpr float kFlatness = 0.2f;  // pixels
+constexpr float kFlatness = 0.3f;  // pixels
 constexpr int kMaxBezierSegments = 256;
 
 // An edge of the flattened outline, top to bottom, with its winding sign.
@@ -17,11 +17,6 @@ struct Edge {
     float yBottom;
     float xAtTop;
     float slope;  // dx per dy
-    int winding;
-};
-
-struct Crossing {
-    float x;
     int winding;
 };
 
@@ -88,41 +83,53 @@ void fillPath(const ImageView& target, const Path& path, std::uint8_t value) {
     if (target.empty() || path.empty()) return;
     std::vector<Edge> edges = edgesOf(path);
     if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(),
-              [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
 
     // Pixel row y samples the line y + 0.5.
-    float yMin = edges.front().yTop, yMax = yMin;
+    float yMax = edges.front().yBottom;
     for (const Edge& e : edges) yMax = std::max(yMax, e.yBottom);
-    int firstRow = std::max(0, static_cast<int>(std::ceil(yMin - 0.5f)));
+    int firstRow = std::max(0, static_cast<int>(std::ceil(edges.front().yTop - 0.5f)));
     int lastRow = std::min(target.height - 1, static_cast<int>(std::ceil(yMax - 0.5f)) - 1);
 
-    std::vector<const Edge*> active;
-    std::vector<Crossing> crossings;
+    // The edges crossing the current row with their x there, kept in x
+    // order: from one row to the next the order hardly changes, so an
+    // insertion sort keeps it in about linear time.
+    struct Active {
+        float x;
+        float slope;
+        float yBottom;
+        int winding;
+    };
+    std::vector<Active> active;
     std::size_t next = 0;
     for (int y = firstRow; y <= lastRow; ++y) {
-        float sampleY = static_cast<float>(y) + 0.5f;
-        while (next < edges.size() && edges[next].yTop <= sampleY) active.push_back(&edges[next++]);
-        std::erase_if(active, [&](const Edge* e) { return e->yBottom <= sampleY; });
-        crossings.clear();
-        for (const Edge* e : active)
-            if (e->yTop <= sampleY)
-                crossings.push_back({e->xAtTop + (sampleY - e->yTop) * e->slope, e->winding});
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& a, const Crossing& b) { return a.x < b.x; });
+        const float sampleY = static_cast<float>(y) + 0.5f;
+        std::erase_if(active, [&](const Active& a) { return a.yBottom <= sampleY; });
+        for (Active& a : active) a.x += a.slope;
+        for (; next < edges.size() && edges[next].yTop <= sampleY; ++next) {
+            const Edge& e = edges[next];
+            if (e.yBottom > sampleY)
+                active.push_back({e.xAtTop + (sampleY - e.yTop) * e.slope, e.slope, e.yBottom, e.winding});
+        }
+        for (std::size_t i = 1; i < active.size(); ++i) {
+            Active a = active[i];
+            std::size_t j = i;
+            for (; j > 0 && active[j - 1].x > a.x; --j) active[j] = active[j - 1];
+            active[j] = a;
+        }
 
         std::uint8_t* row = target.row(y);
         int winding = 0;
         float spanStart = 0;
-        for (const Crossing& c : crossings) {
-            int before = winding;
+        for (const Active& c : active) {
+            const int before = winding;
             winding += c.winding;
             if (before == 0 && winding != 0) {
                 spanStart = c.x;
             } else if (before != 0 && winding == 0) {
                 // Pixels whose centre x + 0.5 lies in [spanStart, c.x).
-                int from = std::max(0, static_cast<int>(std::ceil(spanStart - 0.5f)));
-                int to = std::min(target.width, static_cast<int>(std::ceil(c.x - 0.5f)));
+                const int from = std::max(0, static_cast<int>(std::ceil(spanStart - 0.5f)));
+                const int to = std::min(target.width, static_cast<int>(std::ceil(c.x - 0.5f)));
                 if (to > from) std::memset(row + from, value, static_cast<std::size_t>(to - from));
             }
         }
@@ -133,14 +140,16 @@ RoundPen::RoundPen(const ImageView& target, int widthPx, std::uint8_t value)
     : target_(target), radius_(widthPx > 1 ? static_cast<float>(widthPx) / 2 : 0.5f), value_(value) {}
 
 void RoundPen::lineTo(PathPoint point) {
-    segment(current_, point);
+    segment(current_, point, !joined_);
     current_ = point;
+    joined_ = true;
 }
 
 void RoundPen::bezierTo(PathPoint control1, PathPoint control2, PathPoint end) {
     flattenBezier(current_, control1, control2, end, [&](PathPoint q) {
-        segment(current_, q);
+        segment(current_, q, !joined_);
         current_ = q;
+        joined_ = true;
     });
 }
 
@@ -153,8 +162,9 @@ void RoundPen::span(int y, float left, float right) {
 
 // The pen sweeps a capsule: the segment widened by the radius with a disc
 // at each end.  It is convex, so each pixel row meets it in one interval:
-// the hull of what the two discs and the band between them give.
-void RoundPen::segment(PathPoint a, PathPoint b) {
+// the hull of what the two discs and the band between them give.  A
+// segment that continues the previous one finds its start disc drawn.
+void RoundPen::segment(PathPoint a, PathPoint b, bool startDisc) {
     if (target_.empty()) return;
     const float r = radius_;
     float dx = b.x - a.x, dy = b.y - a.y;
@@ -171,7 +181,8 @@ void RoundPen::segment(PathPoint a, PathPoint b) {
     for (int y = firstRow; y <= lastRow; ++y) {
         float sy = static_cast<float>(y) + 0.5f;
         float left = 1e30f, right = -1e30f;
-        for (PathPoint c : {a, b}) {
+        for (int end = startDisc ? 0 : 1; end < 2; ++end) {
+            const PathPoint c = end == 0 ? a : b;
             float h = r * r - (sy - c.y) * (sy - c.y);
             if (h < 0) continue;
             h = std::sqrt(h);

@@ -21,24 +21,28 @@ class RoundPen {
 public:
     RoundPen(const ImageView& target, int widthPx, std::uint8_t value);
 
-    void moveTo(PathPoint point) { current_ = point; }
+    void moveTo(PathPoint point) {
+        current_ = point;
+        joined_ = false;
+    }
     void lineTo(PathPoint point);
     void bezierTo(PathPoint control1, PathPoint control2, PathPoint end);
     PathPoint position() const { return current_; }
 
 private:
-    void segment(PathPoint a, PathPoint b);
+    void segment(PathPoint a, PathPoint b, bool startDisc);
     void span(int y, float left, float right);
 
     ImageView target_;
     float radius_;
     std::uint8_t value_;
     PathPoint current_;
+    bool joined_ = false;  // the current point ends a drawn segment
 };
 
 // Calls `out(point)` for the points of a flattened cubic Bézier curve from
 // p0 (excluded) to p3 (included), close enough that no point of the curve is
-// further than about a fifth of a pixel from the polyline.
+// further than about a third of a pixel from the polyline.
 template <typename Out>
 void flattenBezier(PathPoint p0, PathPoint p1, PathPoint p2, PathPoint p3, Out&& out);
 

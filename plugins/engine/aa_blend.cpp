@@ -50,6 +50,9 @@ void TAABlend::BlendPicture(const TAAMask& mask, int x, int y, bool strokeOn, Co
     blend(mask, x, y, &fill_, 0, strokeOn, strokeColor, alphaPercent);
 }
 
+// The canvas under the mask is the working picture: blended in place
+// where the two overlap (what lies outside the canvas would be thrown away
+// anyway).  A solid brush first lays its box.
 void TAABlend::blend(const TAAMask& mask, int x, int y, const Bitmap* fill, Color textColor, bool strokeOn,
                      Color strokeColor, int alphaPercent) {
     platform::gdi::Canvas* canvas = owner_ ? owner_->Canvas() : nullptr;
@@ -57,19 +60,14 @@ void TAABlend::blend(const TAAMask& mask, int x, int y, const Bitmap* fill, Colo
     Bitmap& target = *canvas->bitmap;
     const int w = mask.Width(), h = mask.Height();
     if (w <= 0 || h <= 0) return;
-
-    // The working picture: the canvas under the mask, or a box in the brush colour.
-    work_.reset(w, h, PixelFormat::Bgr24);
     const Overlap area = overlap(target, x, y, w, h);
-    if (canvas->brush.style == platform::gdi::BrushStyle::Clear) {
-        for (int ty = area.y0; ty < area.y1; ++ty)
-            std::memcpy(work_.row(ty - y) + (area.x0 - x) * 3, target.row(ty) + area.x0 * 3,
-                        static_cast<std::size_t>(area.x1 - area.x0) * 3);
-    } else {
+    if (area.empty()) return;
+
+    if (canvas->brush.style != platform::gdi::BrushStyle::Clear) {
         const Color b = canvas->brush.color;
         const std::uint8_t bgr[3] = {platform::gdi::blueOf(b), platform::gdi::greenOf(b), platform::gdi::redOf(b)};
-        for (int ty = 0; ty < h; ++ty)
-            for (int tx = 0; tx < w; ++tx) std::memcpy(work_.row(ty) + tx * 3, bgr, 3);
+        for (int ty = area.y0; ty < area.y1; ++ty)
+            for (int tx = area.x0; tx < area.x1; ++tx) std::memcpy(target.row(ty) + tx * 3, bgr, 3);
     }
 
     // An opacity outside 0..100 would push colours past their range.
@@ -78,20 +76,17 @@ void TAABlend::blend(const TAAMask& mask, int x, int y, const Bitmap* fill, Colo
                                     platform::gdi::redOf(strokeColor)};
     const std::uint8_t text[3] = {platform::gdi::blueOf(textColor), platform::gdi::greenOf(textColor),
                                   platform::gdi::redOf(textColor)};
-    for (int ty = 0; ty < h; ++ty) {
-        std::uint8_t* p = work_.row(ty);
-        const std::uint8_t* textRow = mask.TextMaskRow(ty);
-        const std::uint8_t* strokeRow = strokeOn ? mask.StrokeMaskRow(ty) : nullptr;
-        const std::uint8_t* fillRow = fill ? fill->row(ty) : nullptr;
-        for (int tx = 0; tx < w; ++tx, p += 3) {
-            if (strokeRow) blendPixel(p, (strokeRow[tx] * c) >> 8, stroke);
-            blendPixel(p, (textRow[tx] * c) >> 8, fillRow ? fillRow + tx * 3 : text);
+    for (int ty = area.y0; ty < area.y1; ++ty) {
+        const int my = ty - y;
+        std::uint8_t* p = target.row(ty) + area.x0 * 3;
+        const std::uint8_t* textRow = mask.TextMaskRow(my);
+        const std::uint8_t* strokeRow = strokeOn ? mask.StrokeMaskRow(my) : nullptr;
+        const std::uint8_t* fillRow = fill ? fill->row(my) : nullptr;
+        for (int mx = area.x0 - x; mx < area.x1 - x; ++mx, p += 3) {
+            if (strokeRow && strokeRow[mx]) blendPixel(p, (strokeRow[mx] * c) >> 8, stroke);
+            if (textRow[mx]) blendPixel(p, (textRow[mx] * c) >> 8, fillRow ? fillRow + mx * 3 : text);
         }
     }
-
-    for (int ty = area.y0; ty < area.y1; ++ty)
-        std::memcpy(target.row(ty) + area.x0 * 3, work_.row(ty - y) + (area.x0 - x) * 3,
-                    static_cast<std::size_t>(area.x1 - area.x0) * 3);
 }
 
 }  // namespace engine

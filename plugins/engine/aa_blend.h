@@ -42,7 +42,6 @@ private:
 
     TAAFont* owner_;
     platform::gdi::Bitmap fill_;
-    platform::gdi::Bitmap work_;  // the canvas area under the mask while it is blended
 };
 
 }  // namespace engine
