@@ -74,14 +74,18 @@ void libassLine(benchmark::State& state, bool composite) {
     ass_set_frame_size(renderer, frameW, frameH);
     ass_set_fonts(renderer, nullptr, "WenQuanYi Zen Hei", ASS_FONTPROVIDER_FONTCONFIG, nullptr, 1);
     std::string script =
-        "[Script Info]\nScriptType: v4.00+\nPlayResX: 1280\nPlayResY: 160\nScaledBorderAndShadow: yes\n\n"
-        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, "
-        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, "
+        "[Script Info]\nScriptType: v4.00+\nPlayResX: 1280\nPlayResY: 160\nScaledBorderAndShadow: "
+        "yes\n\n"
+        "[V4+ Styles]\nFormat: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, "
+        "OutlineColour, "
+        "BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, "
+        "BorderStyle, "
         "Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding\n"
         "Style: Default,WenQuanYi Zen Hei," +
         std::to_string(cellPx) +
         ",&H00FFFFFF,&H00FFFFFF,&H00000000,&H80444444,0,0,0,0,100,100,0,0,1,3,2,7,0,0,0,1\n\n"
-        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n"
+        "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, "
+        "Text\n"
         "Dialogue: 0,0:00:00.00,0:00:10.00,Default,,0,0,0,,{\\blur2\\pos(0,0)}" +
         std::string(kLine) + "\n";
     ASS_Track* track = ass_read_memory(library, script.data(), script.size(), nullptr);
@@ -101,10 +105,14 @@ void libassLine(benchmark::State& state, bool composite) {
                                               static_cast<std::uint8_t>(image->color >> 24)};
             for (int y = 0; y < image->h; ++y) {
                 const unsigned char* src = image->bitmap + y * image->stride;
-                std::uint8_t* dst = &frame[(static_cast<std::size_t>(image->dst_y + y) * frameW + image->dst_x) * 3];
+                std::uint8_t* dst =
+                    &frame[(static_cast<std::size_t>(image->dst_y + y) * frameW + image->dst_x) *
+                           3];
                 for (int x = 0; x < image->w; ++x, dst += 3) {
                     const int k = src[x] * a / 255;
-                    for (int c = 0; c < 3; ++c) dst[c] = static_cast<std::uint8_t>(dst[c] + (k * (rgbBytes[2 - c] - dst[c])) / 255);
+                    for (int c = 0; c < 3; ++c)
+                        dst[c] = static_cast<std::uint8_t>(dst[c] +
+                                                           (k * (rgbBytes[2 - c] - dst[c])) / 255);
                 }
             }
         }
@@ -115,8 +123,12 @@ void libassLine(benchmark::State& state, bool composite) {
     ass_renderer_done(renderer);
     ass_library_done(library);
 }
-void BM_LibassLine(benchmark::State& state) { libassLine(state, true); }
-void BM_LibassLineWithoutCompositing(benchmark::State& state) { libassLine(state, false); }
+void BM_LibassLine(benchmark::State& state) {
+    libassLine(state, true);
+}
+void BM_LibassLineWithoutCompositing(benchmark::State& state) {
+    libassLine(state, false);
+}
 BENCHMARK(BM_LibassLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibassLineWithoutCompositing)->Unit(benchmark::kMillisecond);
 

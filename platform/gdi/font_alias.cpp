@@ -19,14 +19,14 @@ constexpr std::string_view kKai = "AR PL UKai CN";
 
 // Faces of a Chinese desktop and the installed fonts closest to them.
 constexpr std::array kAliases{
-    Alias{"黑体", kHei},          Alias{"SimHei", kHei},
-    Alias{"微软雅黑", kHei},      Alias{"Microsoft YaHei", kHei},
-    Alias{"宋体", kMing},         Alias{"SimSun", kMing},
-    Alias{"新宋体", kMing},       Alias{"NSimSun", kMing},
-    Alias{"仿宋", kMing},         Alias{"仿宋_GB2312", kMing},
-    Alias{"FangSong", kMing},     Alias{"FangSong_GB2312", kMing},
-    Alias{"楷体", kKai},          Alias{"楷体_GB2312", kKai},
-    Alias{"KaiTi", kKai},         Alias{"KaiTi_GB2312", kKai},
+    Alias{"黑体", kHei},      Alias{"SimHei", kHei},
+    Alias{"微软雅黑", kHei},  Alias{"Microsoft YaHei", kHei},
+    Alias{"宋体", kMing},     Alias{"SimSun", kMing},
+    Alias{"新宋体", kMing},   Alias{"NSimSun", kMing},
+    Alias{"仿宋", kMing},     Alias{"仿宋_GB2312", kMing},
+    Alias{"FangSong", kMing}, Alias{"FangSong_GB2312", kMing},
+    Alias{"楷体", kKai},      Alias{"楷体_GB2312", kKai},
+    Alias{"KaiTi", kKai},     Alias{"KaiTi_GB2312", kKai},
 };
 
 bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {

@@ -50,7 +50,8 @@ FcPattern* makePattern(const LogicalFont& font) {
     std::string family = resolveFontFamily(platform::text::gbkToUtf8(font.faceName));
     if (!family.empty())
         FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, font.weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_WEIGHT,
+                        font.weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, font.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -83,8 +84,8 @@ FaceChoice chooseFaces(const LogicalFont& font) {
     if (FcFontSet* sorted = FcFontSort(nullptr, pattern, FcTrue, nullptr, &result)) {
         for (int i = 0; i < sorted->nfont; ++i) {
             FaceFile face = faceFileOf(sorted->fonts[i]);
-            if (face.file.empty() || (face.file == choice.primary.file &&
-                                      face.index == choice.primary.index)) {
+            if (face.file.empty() ||
+                (face.file == choice.primary.file && face.index == choice.primary.index)) {
                 if (face.charset) FcCharSetDestroy(face.charset);
                 continue;
             }
@@ -149,7 +150,7 @@ struct OutlineSink {
 };
 
 class FreeTypeInstance final : public FontInstance {
-public:
+  public:
     FreeTypeInstance(const LogicalFont& font, FaceChoice choice)
         : font_(font), choice_(std::move(choice)) {
         faces_.resize(1 + choice_.fallbacks.size(), nullptr);
@@ -177,7 +178,7 @@ public:
         return glyphs_.emplace(character, loadGlyph(character)).first->second;
     }
 
-private:
+  private:
     FT_Face face(std::size_t slot) {
         if (faces_[slot]) return faces_[slot];
         const FaceFile& file = slot == 0 ? choice_.primary : choice_.fallbacks[slot - 1];
@@ -224,13 +225,14 @@ private:
         }
         metrics_.ascentPx = static_cast<int>(std::lround(ascent * perUnit));
         metrics_.descentPx = static_cast<int>(std::lround(descent * perUnit));
-        double thickness = f->underline_thickness > 0 ? f->underline_thickness : f->units_per_EM / 14;
+        double thickness =
+            f->underline_thickness > 0 ? f->underline_thickness : f->units_per_EM / 14;
         metrics_.underlineThicknessPx = std::max(1.0f, static_cast<float>(thickness * perUnit));
-        metrics_.underlineTopPx =
-            static_cast<float>(-f->underline_position * perUnit) - metrics_.underlineThicknessPx / 2;
+        metrics_.underlineTopPx = static_cast<float>(-f->underline_position * perUnit) -
+                                  metrics_.underlineThicknessPx / 2;
         double strikeSize = os2 && os2->yStrikeoutSize > 0 ? os2->yStrikeoutSize : thickness;
-        double strikePos = os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition
-                                                               : f->units_per_EM * 0.26;
+        double strikePos =
+            os2 && os2->yStrikeoutPosition > 0 ? os2->yStrikeoutPosition : f->units_per_EM * 0.26;
         metrics_.strikeOutThicknessPx = std::max(1.0f, static_cast<float>(strikeSize * perUnit));
         metrics_.strikeOutTopPx = static_cast<float>(-strikePos * perUnit);
         boldStrength64_ = font_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD)
@@ -275,7 +277,8 @@ private:
         }
         glyph.advancePx = static_cast<int>((advance64 + 32) >> 6);
         if (g->outline.n_points > 0 && slot == 0)
-            metrics_.clockwiseOuter = FT_Outline_Get_Orientation(&g->outline) == FT_ORIENTATION_TRUETYPE;
+            metrics_.clockwiseOuter =
+                FT_Outline_Get_Orientation(&g->outline) == FT_ORIENTATION_TRUETYPE;
         OutlineSink sink{&glyph.points, &glyph.types, {}, false};
         FT_Outline_Funcs funcs{};
         funcs.move_to = &OutlineSink::moveTo;
@@ -339,7 +342,8 @@ std::u32string decodeGbk(std::string_view gbk) {
         int length = byte < 0x80 ? 1 : byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
         char32_t c = length == 1 ? byte : byte & (0x7F >> length);
         if (i + length > utf8.size()) length = 1, c = 0xFFFD;
-        for (int k = 1; k < length; ++k) c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (int k = 1; k < length; ++k)
+            c = c << 6 | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         out.push_back(c);
         i += static_cast<std::size_t>(length);
     }

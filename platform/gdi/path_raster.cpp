@@ -83,7 +83,8 @@ void fillPath(const ImageView& target, const Path& path, std::uint8_t value) {
     if (target.empty() || path.empty()) return;
     std::vector<Edge> edges = edgesOf(path);
     if (edges.empty()) return;
-    std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
+    std::sort(edges.begin(), edges.end(),
+              [](const Edge& a, const Edge& b) { return a.yTop < b.yTop; });
 
     // Pixel row y samples the line y + 0.5.
     float yMax = edges.front().yBottom;
@@ -109,7 +110,8 @@ void fillPath(const ImageView& target, const Path& path, std::uint8_t value) {
         for (; next < edges.size() && edges[next].yTop <= sampleY; ++next) {
             const Edge& e = edges[next];
             if (e.yBottom > sampleY)
-                active.push_back({e.xAtTop + (sampleY - e.yTop) * e.slope, e.slope, e.yBottom, e.winding});
+                active.push_back(
+                    {e.xAtTop + (sampleY - e.yTop) * e.slope, e.slope, e.yBottom, e.winding});
         }
         for (std::size_t i = 1; i < active.size(); ++i) {
             Active a = active[i];
@@ -137,7 +139,9 @@ void fillPath(const ImageView& target, const Path& path, std::uint8_t value) {
 }
 
 RoundPen::RoundPen(const ImageView& target, int widthPx, std::uint8_t value)
-    : target_(target), radius_(widthPx > 1 ? static_cast<float>(widthPx) / 2 : 0.5f), value_(value) {}
+    : target_(target),
+      radius_(widthPx > 1 ? static_cast<float>(widthPx) / 2 : 0.5f),
+      value_(value) {}
 
 void RoundPen::lineTo(PathPoint point) {
     segment(current_, point, !joined_);
@@ -157,7 +161,8 @@ void RoundPen::span(int y, float left, float right) {
     // Pixels whose centre x + 0.5 lies in [left, right].
     int from = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
     int to = std::min(target_.width - 1, static_cast<int>(std::floor(right - 0.5f)));
-    if (to >= from) std::memset(target_.row(y) + from, value_, static_cast<std::size_t>(to - from + 1));
+    if (to >= from)
+        std::memset(target_.row(y) + from, value_, static_cast<std::size_t>(to - from + 1));
 }
 
 // The pen sweeps a capsule: the segment widened by the radius with a disc
@@ -172,8 +177,8 @@ void RoundPen::segment(PathPoint a, PathPoint b, bool startDisc) {
     // The band's corners a + n r, b + n r, b - n r, a - n r.
     float nx = 0, ny = 0;
     if (length > 0) nx = -dy / length * r, ny = dx / length * r;
-    PathPoint band[4] = {{a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny},
-                         {a.x - nx, a.y - ny}};
+    PathPoint band[4] = {
+        {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 
     int firstRow = std::max(0, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - 0.5f)));
     int lastRow =

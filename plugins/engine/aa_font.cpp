@@ -28,15 +28,16 @@ void toGreyPicture(const platform::gdi::ConstImageView& mask, Bitmap& picture) {
 // Gives the canvas a font turned by the effect's angle while it lives, and
 // puts the font back on every way out.
 class RotatedFont {
-public:
-    RotatedFont(platform::gdi::Canvas& canvas, int angleDegrees) : canvas_(canvas), saved_(canvas.font) {
+  public:
+    RotatedFont(platform::gdi::Canvas& canvas, int angleDegrees)
+        : canvas_(canvas), saved_(canvas.font) {
         if (angleDegrees != 0) canvas.font.logical.escapement = angleDegrees * 10;
     }
     ~RotatedFont() { canvas_.font = saved_; }
     RotatedFont(const RotatedFont&) = delete;
     RotatedFont& operator=(const RotatedFont&) = delete;
 
-private:
+  private:
     platform::gdi::Canvas& canvas_;
     platform::gdi::Font saved_;
 };
@@ -99,7 +100,8 @@ void TAAFontEx::DrawEffectText(int x, int y, std::string_view gbk) {
         if (shadow.Blur() > 0) copy.BlurMask(shadow.Blur());
         const int shadowX = x + std::max(static_cast<int>(shadow.OffsetX()), 0);
         const int shadowY = y + std::max(static_cast<int>(shadow.OffsetY()), 0);
-        blend_.Blend(copy, shadowX, shadowY, shadow.GetColor(), false, 0, shadow.Alpha() * effect_.Alpha() / 100);
+        blend_.Blend(copy, shadowX, shadowY, shadow.GetColor(), false, 0,
+                     shadow.Alpha() * effect_.Alpha() / 100);
         toGreyPicture(copy.TextMaskView(), shadowMask_);
         canvas_->brush.style = platform::gdi::BrushStyle::Clear;
     }

@@ -21,7 +21,9 @@ void TAAMask::SetQuality(TAAQuality quality) {
     scale_ = qualityScale(quality);
 }
 
-bool TAAMask::ready() const { return owner_ && owner_->Canvas(); }
+bool TAAMask::ready() const {
+    return owner_ && owner_->Canvas();
+}
 
 TextMeasure TAAMask::MeasureText(std::string_view gbk) const {
     if (!ready()) return {};
@@ -30,11 +32,13 @@ TextMeasure TAAMask::MeasureText(std::string_view gbk) const {
 
 std::uint8_t* TAAMask::row(std::vector<std::uint8_t>& mask, int r) {
     if (r < 0 || r >= height_ || mask.empty()) throw EInvalidLine();
-    return mask.data() + static_cast<std::size_t>(height_ - 1 - r) * static_cast<std::size_t>(rowStride_);
+    return mask.data() +
+           static_cast<std::size_t>(height_ - 1 - r) * static_cast<std::size_t>(rowStride_);
 }
 
 ImageView TAAMask::view(std::vector<std::uint8_t>& mask) {
-    if (mask.empty() || width_ <= 0 || height_ <= 0) return {nullptr, width_, height_, rowStride_, PixelFormat::Gray8};
+    if (mask.empty() || width_ <= 0 || height_ <= 0)
+        return {nullptr, width_, height_, rowStride_, PixelFormat::Gray8};
     return {mask.data() + static_cast<std::ptrdiff_t>(height_ - 1) * rowStride_, width_, height_,
             -static_cast<std::ptrdiff_t>(rowStride_), PixelFormat::Gray8};
 }
@@ -58,7 +62,8 @@ void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx)
 
     platform::gdi::PathPoint origin{};
     if (canvasFont.escapement != 0)
-        origin = {static_cast<float>(measure.offsetX * scale_), static_cast<float>(measure.offsetY * scale_)};
+        origin = {static_cast<float>(measure.offsetX * scale_),
+                  static_cast<float>(measure.offsetY * scale_)};
     // One outline serves both pictures: the fill and the stroke trace the
     // same text at the same origin.
     path_ = platform::gdi::textPath(scaledFont(canvasFont, scale_), gbk, origin);

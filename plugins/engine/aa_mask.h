@@ -17,7 +17,7 @@ class TAAFont;
 
 // A row index outside the mask.
 class EInvalidLine : public std::out_of_range {
-public:
+  public:
     EInvalidLine() : std::out_of_range("Invalid line!") {}
 };
 
@@ -33,7 +33,7 @@ public:
 // Every operation does nothing while the owner or its canvas is missing.
 // The owner is not owned; it outlives the mask.  UI thread only.
 class TAAMask {
-public:
+  public:
     explicit TAAMask(TAAFont* owner);
 
     TAAQuality Quality() const { return quality_; }
@@ -61,22 +61,30 @@ public:
 
     // Row r of a mask, counted from the top; EInvalidLine outside 0..Height()-1.
     std::uint8_t* TextMaskRow(int r) { return row(textMask_, r); }
-    const std::uint8_t* TextMaskRow(int r) const { return const_cast<TAAMask*>(this)->TextMaskRow(r); }
+    const std::uint8_t* TextMaskRow(int r) const {
+        return const_cast<TAAMask*>(this)->TextMaskRow(r);
+    }
     std::uint8_t* StrokeMaskRow(int r) { return row(strokeMask_, r); }
-    const std::uint8_t* StrokeMaskRow(int r) const { return const_cast<TAAMask*>(this)->StrokeMaskRow(r); }
+    const std::uint8_t* StrokeMaskRow(int r) const {
+        return const_cast<TAAMask*>(this)->StrokeMaskRow(r);
+    }
 
     // Views of the masks, row 0 at the top (empty before the first render).
     platform::gdi::ImageView TextMaskView() { return view(textMask_); }
     platform::gdi::ImageView StrokeMaskView() { return view(strokeMask_); }
-    platform::gdi::ConstImageView TextMaskView() const { return const_cast<TAAMask*>(this)->TextMaskView(); }
-    platform::gdi::ConstImageView StrokeMaskView() const { return const_cast<TAAMask*>(this)->StrokeMaskView(); }
+    platform::gdi::ConstImageView TextMaskView() const {
+        return const_cast<TAAMask*>(this)->TextMaskView();
+    }
+    platform::gdi::ConstImageView StrokeMaskView() const {
+        return const_cast<TAAMask*>(this)->StrokeMaskView();
+    }
 
     // Copies size, quality, strides and both masks (not the owner).
     void Assign(const TAAMask& source);
 
     TAAFont* Owner() const { return owner_; }
 
-private:
+  private:
     bool ready() const;
     std::uint8_t* row(std::vector<std::uint8_t>& mask, int r);
     platform::gdi::ImageView view(std::vector<std::uint8_t>& mask);

@@ -14,10 +14,14 @@ enum TAAQuality : std::uint8_t {
 
 constexpr int qualityScale(TAAQuality quality) {
     switch (quality) {
-        case aqHigh: return 4;
-        case aqNormal: return 3;
-        case aqLow: return 2;
-        case aqNone: return 1;
+        case aqHigh:
+            return 4;
+        case aqNormal:
+            return 3;
+        case aqLow:
+            return 2;
+        case aqNone:
+            return 1;
     }
     return 3;
 }

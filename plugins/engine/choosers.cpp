@@ -10,13 +10,15 @@ namespace engine {
 namespace {
 
 class QtChoosers : public Choosers {
-public:
-    std::optional<platform::gdi::Color> chooseColor(QWidget* parent, platform::gdi::Color initial) override {
+  public:
+    std::optional<platform::gdi::Color> chooseColor(QWidget* parent,
+                                                    platform::gdi::Color initial) override {
         QColor chosen = QColorDialog::getColor(toQColor(initial), parent);
         if (!chosen.isValid()) return std::nullopt;
         return fromQColor(chosen);
     }
-    std::optional<platform::gdi::Font> chooseFont(QWidget* parent, const platform::gdi::Font& initial) override {
+    std::optional<platform::gdi::Font> chooseFont(QWidget* parent,
+                                                  const platform::gdi::Font& initial) override {
         bool ok = false;
         QFont chosen = QFontDialog::getFont(&ok, toQFont(initial), parent);
         if (!ok) return std::nullopt;

@@ -20,7 +20,8 @@ void TColourSwatch::SetColour(platform::gdi::Color colour) {
 
 void TColourSwatch::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(rect().adjusted(1, 1, -1, -1), isEnabled() ? toQColor(colour_) : palette().color(QPalette::Window));
+    painter.fillRect(rect().adjusted(1, 1, -1, -1),
+                     isEnabled() ? toQColor(colour_) : palette().color(QPalette::Window));
     painter.end();
     QFrame::paintEvent(event);
 }

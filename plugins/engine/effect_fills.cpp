@@ -15,7 +15,9 @@ namespace {
 
 using Bgr = std::array<std::uint8_t, 3>;
 
-Bgr bgrOf(Color c) { return {platform::gdi::blueOf(c), platform::gdi::greenOf(c), platform::gdi::redOf(c)}; }
+Bgr bgrOf(Color c) {
+    return {platform::gdi::blueOf(c), platform::gdi::greenOf(c), platform::gdi::redOf(c)};
+}
 
 void fillColor(Bitmap& fill, Color color) {
     const Bgr bgr = bgrOf(color);
@@ -25,7 +27,9 @@ void fillColor(Bitmap& fill, Color color) {
     }
 }
 
-std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
+std::uint8_t clampByte(int v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
+}
 
 // Lays premultiplied ARGB pixels over the fill with their top-left corner at
 // (left, top); what falls outside the fill is cut off.
@@ -52,7 +56,8 @@ void gradientFill(Bitmap& fill, int width, int height, const TAAGradual& gradual
     fill.reset(std::max(0, width), std::max(0, height), PixelFormat::Bgr24);
     if (fill.empty()) return;
     const TGradualStyle style = gradual.Style();
-    const bool alongWidth = style == gsLeftToRight || style == gsRightToLeft || style == gsCenterToLR;
+    const bool alongWidth =
+        style == gsLeftToRight || style == gsRightToLeft || style == gsCenterToLR;
     const bool centre = style == gsCenterToLR || style == gsCenterToTB;
     const bool forward = style == gsLeftToRight || style == gsTopToBottom;
     const Bgr from = bgrOf(forward ? gradual.StartColor() : gradual.EndColor());
@@ -86,7 +91,8 @@ void noiseFill(Bitmap& fill, int width, int height, Color fontColor, int noise, 
 void addNoise(Bitmap& fill, int noise, Random& random) {
     for (int y = 0; y < fill.height(); ++y) {
         std::uint8_t* p = fill.row(y);
-        for (int i = 0; i < fill.width() * 3; ++i) p[i] = clampByte(p[i] + random.below(noise) - noise / 2);
+        for (int i = 0; i < fill.width() * 3; ++i)
+            p[i] = clampByte(p[i] + random.below(noise) - noise / 2);
     }
 }
 
@@ -109,16 +115,21 @@ void textureFill(Bitmap& fill, int width, int height, Color fontColor, const TAA
             fillColor(flat, fontColor);
             drawOver(flat, image, 0, 0);
             for (int y = 0; y < height; ++y) {
-                const std::uint8_t* src = flat.row(static_cast<int>(static_cast<long long>(y) * ph / height));
+                const std::uint8_t* src =
+                    flat.row(static_cast<int>(static_cast<long long>(y) * ph / height));
                 std::uint8_t* dst = fill.row(y);
                 for (int x = 0; x < width; ++x)
                     std::memcpy(dst + x * 3, src + static_cast<long long>(x) * pw / width * 3, 3);
             }
             break;
         }
-        case tmCenter: drawOver(fill, image, (width - pw) / 2, (height - ph) / 2); break;
+        case tmCenter:
+            drawOver(fill, image, (width - pw) / 2, (height - ph) / 2);
+            break;
         case tmNormal:
-        default: drawOver(fill, image, 0, 0); break;
+        default:
+            drawOver(fill, image, 0, 0);
+            break;
     }
 }
 

@@ -62,7 +62,9 @@ int firstChecked(QRadioButton* const (&buttons)[N]) {
 
 }  // namespace
 
-TAAFontDlg::TAAFontDlg(QWidget* parent) : QDialog(parent) { FormCreate(); }
+TAAFontDlg::TAAFontDlg(QWidget* parent) : QDialog(parent) {
+    FormCreate();
+}
 
 void TAAFontDlg::FormCreate() {
     updating_ = false;
@@ -153,12 +155,18 @@ void TAAFontDlg::buildGradualGroup() {
     cbGradual = named(new QCheckBox(QStringLiteral("允许渐变绘制"), gbGradual), "cbGradual");
     spStartColor = named(new TColourSwatch(gbGradual), "spStartColor");
     spEndColor = named(new TColourSwatch(gbGradual), "spEndColor");
-    rbLeftToRight = named(new QRadioButton(QStringLiteral("从左到右渐变"), gbGradual), "rbLeftToRight");
-    rbRightToLeft = named(new QRadioButton(QStringLiteral("从右到左渐变"), gbGradual), "rbRightToLeft");
-    rbTopToBottom = named(new QRadioButton(QStringLiteral("从上到下渐变"), gbGradual), "rbTopToBottom");
-    rbBottomToTop = named(new QRadioButton(QStringLiteral("从下到上渐变"), gbGradual), "rbBottomToTop");
-    rbCenterToLR = named(new QRadioButton(QStringLiteral("从中间到左右"), gbGradual), "rbCenterToLR");
-    rbCenterToTB = named(new QRadioButton(QStringLiteral("从中间到上下"), gbGradual), "rbCenterToTB");
+    rbLeftToRight =
+        named(new QRadioButton(QStringLiteral("从左到右渐变"), gbGradual), "rbLeftToRight");
+    rbRightToLeft =
+        named(new QRadioButton(QStringLiteral("从右到左渐变"), gbGradual), "rbRightToLeft");
+    rbTopToBottom =
+        named(new QRadioButton(QStringLiteral("从上到下渐变"), gbGradual), "rbTopToBottom");
+    rbBottomToTop =
+        named(new QRadioButton(QStringLiteral("从下到上渐变"), gbGradual), "rbBottomToTop");
+    rbCenterToLR =
+        named(new QRadioButton(QStringLiteral("从中间到左右"), gbGradual), "rbCenterToLR");
+    rbCenterToTB =
+        named(new QRadioButton(QStringLiteral("从中间到上下"), gbGradual), "rbCenterToTB");
     auto* grid = new QGridLayout(gbGradual);
     grid->setVerticalSpacing(2);
     grid->setContentsMargins(6, 4, 6, 4);
@@ -213,8 +221,10 @@ void TAAFontDlg::buildOtherGroup() {
     auto* grid = new QGridLayout(gbOther);
     grid->setVerticalSpacing(2);
     grid->setContentsMargins(6, 4, 6, 4);
-    const std::pair<const char*, QSpinBox*> spins[] = {{"模糊度:", seBlur}, {"不透明度:", seAlpha},
-                                                       {"旋转角度:", seAngle}, {"噪声点:", seNoise},
+    const std::pair<const char*, QSpinBox*> spins[] = {{"模糊度:", seBlur},
+                                                       {"不透明度:", seAlpha},
+                                                       {"旋转角度:", seAngle},
+                                                       {"噪声点:", seNoise},
                                                        {"喷溅效果:", seSpray}};
     for (int i = 0; i < 5; ++i) {
         grid->addWidget(new QLabel(QString::fromUtf8(spins[i].first), gbOther), i / 2, (i % 2) * 2);
@@ -241,11 +251,12 @@ void TAAFontDlg::buildPathGroup() {
 }
 
 void TAAFontDlg::bindHandlers() {
-    for (QSpinBox* box : {seShadowBlur, seShadowAlpha, seOffsetX, seOffsetY, seBlur, seAlpha, seAngle, seNoise,
-                          seSpray, seWidth})
+    for (QSpinBox* box : {seShadowBlur, seShadowAlpha, seOffsetX, seOffsetY, seBlur, seAlpha,
+                          seAngle, seNoise, seSpray, seWidth})
         connect(box, &QSpinBox::valueChanged, this, [this] { EffectChanged(); });
-    for (QRadioButton* button : {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop, rbCenterToLR,
-                                 rbCenterToTB, rbTile, rbStretched, rbCenter, rbNormal})
+    for (QRadioButton* button :
+         {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop, rbCenterToLR, rbCenterToTB,
+          rbTile, rbStretched, rbCenter, rbNormal})
         connect(button, &QRadioButton::toggled, this, [this] { EffectChanged(); });
     for (QCheckBox* box : {cbOutline, cbHorzMirror, cbVertMirror})
         connect(box, &QCheckBox::toggled, this, [this] { EffectChanged(); });
@@ -262,7 +273,9 @@ void TAAFontDlg::bindHandlers() {
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TAAEffect& TAAFontDlg::Effect() { return Preview->Effect(); }
+TAAEffect& TAAFontDlg::Effect() {
+    return Preview->Effect();
+}
 
 void TAAFontDlg::SetEffect(const TAAEffect& effect) {
     Preview->Effect().Assign(effect);
@@ -270,9 +283,13 @@ void TAAFontDlg::SetEffect(const TAAEffect& effect) {
     Preview->update();
 }
 
-const platform::gdi::Font& TAAFontDlg::PreviewFont() const { return Preview->Font(); }
+const platform::gdi::Font& TAAFontDlg::PreviewFont() const {
+    return Preview->Font();
+}
 
-void TAAFontDlg::SetPreviewFont(const platform::gdi::Font& font) { Preview->SetFont(font); }
+void TAAFontDlg::SetPreviewFont(const platform::gdi::Font& font) {
+    Preview->SetFont(font);
+}
 
 void TAAFontDlg::EffectToControls() {
     updating_ = true;
@@ -287,8 +304,8 @@ void TAAFontDlg::EffectToControls() {
     cbGradual->setChecked(e.Gradual().Enabled());
     spStartColor->SetColour(e.Gradual().StartColor());
     spEndColor->SetColour(e.Gradual().EndColor());
-    QRadioButton* const styles[] = {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop, rbCenterToLR,
-                                    rbCenterToTB};
+    QRadioButton* const styles[] = {rbLeftToRight, rbRightToLeft, rbTopToBottom,
+                                    rbBottomToTop, rbCenterToLR,  rbCenterToTB};
     for (int i = 0; i < 6; ++i) styles[i]->setChecked(i == e.Gradual().Style());
 
     cbTexture->setChecked(e.Texture().Enabled());
@@ -324,7 +341,8 @@ void TAAFontDlg::ControlsToEffect() {
     e.Gradual().SetEnabled(cbGradual->isChecked());
     e.Gradual().SetStartColor(spStartColor->Colour());
     e.Gradual().SetEndColor(spEndColor->Colour());
-    QRadioButton* const styles[] = {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop, rbCenterToLR};
+    QRadioButton* const styles[] = {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop,
+                                    rbCenterToLR};
     e.Gradual().SetStyle(static_cast<TGradualStyle>(firstChecked(styles)));
 
     e.Texture().SetEnabled(cbTexture->isChecked());

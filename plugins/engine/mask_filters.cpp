@@ -13,7 +13,9 @@ namespace {
 
 using platform::gdi::ImageView;
 
-std::size_t rowBytes(const ImageView& mask) { return static_cast<std::size_t>(std::abs(mask.stride)); }
+std::size_t rowBytes(const ImageView& mask) {
+    return static_cast<std::size_t>(std::abs(mask.stride));
+}
 
 // The mask's rows, top first, copied into one block of width bytes a row.
 std::vector<std::uint8_t> copyRows(const ImageView& mask) {
@@ -51,7 +53,8 @@ void blurMask(const ImageView& mask, int strength) {
     const int w = mask.width, h = mask.height;
     const std::vector<std::uint8_t> copy = copyRows(mask);
     const auto src = [&](int y) {
-        return &copy[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) * static_cast<std::size_t>(w)];
+        return &copy[static_cast<std::size_t>(std::clamp(y, 0, h - 1)) *
+                     static_cast<std::size_t>(w)];
     };
     // padded[i + 2] is the column sum of column i; two copies of the first
     // and of the last column stand on either side.
@@ -96,7 +99,8 @@ void mirrorHorizontal(const ImageView& mask) {
 void mirrorVertical(const ImageView& mask) {
     if (mask.empty()) return;
     const std::size_t bytes = rowBytes(mask);
-    for (int y = 0; y < mask.height / 2; ++y) std::swap_ranges(mask.row(y), mask.row(y) + bytes, mask.row(mask.height - 1 - y));
+    for (int y = 0; y < mask.height / 2; ++y)
+        std::swap_ranges(mask.row(y), mask.row(y) + bytes, mask.row(mask.height - 1 - y));
 }
 
 }  // namespace engine

@@ -22,7 +22,8 @@ void reduce4(const ConstImageView& work, const ImageView& target) {
         const std::uint8_t* r1 = work.row(y * 4 + 1);
         const std::uint8_t* r2 = work.row(y * 4 + 2);
         const std::uint8_t* r3 = work.row(y * 4 + 3);
-        for (int i = 0; i < w * 4; ++i) sums[i] = static_cast<std::uint16_t>(r0[i] + r1[i] + r2[i] + r3[i]);
+        for (int i = 0; i < w * 4; ++i)
+            sums[i] = static_cast<std::uint16_t>(r0[i] + r1[i] + r2[i] + r3[i]);
         std::uint8_t* out = target.row(y);
         for (int x = 0; x < w; ++x) {
             const std::uint16_t* s = &sums[static_cast<std::size_t>(x) * 4];
@@ -71,10 +72,18 @@ void reduceBlocks(const ConstImageView& work, int scale, const ImageView& target
     if (target.width <= 0 || target.height <= 0) return;
     if (work.width < target.width * scale || work.height < target.height * scale) return;
     switch (scale) {
-        case 4: reduce4(work, target); break;
-        case 3: reduce3(work, target); break;
-        case 2: reduce2(work, target); break;
-        default: copyRows(work, target); break;
+        case 4:
+            reduce4(work, target);
+            break;
+        case 3:
+            reduce3(work, target);
+            break;
+        case 2:
+            reduce2(work, target);
+            break;
+        default:
+            copyRows(work, target);
+            break;
     }
 }
 

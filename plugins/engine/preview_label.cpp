@@ -10,7 +10,8 @@
 
 namespace engine {
 
-TAALabel::TAALabel(QWidget* parent) : QWidget(parent), effect_([this](TNotifyClass*) { update(); }) {}
+TAALabel::TAALabel(QWidget* parent)
+    : QWidget(parent), effect_([this](TNotifyClass*) { update(); }) {}
 
 void TAALabel::SetFont(const platform::gdi::Font& font) {
     font_ = font;

@@ -11,7 +11,8 @@ using platform::gdi::Color;
 
 QFont toQFont(const platform::gdi::Font& font) {
     const platform::gdi::LogicalFont& lf = font.logical;
-    QFont q(QString::fromStdString(platform::gdi::resolveFontFamily(platform::text::gbkToUtf8(lf.faceName))));
+    QFont q(QString::fromStdString(
+        platform::gdi::resolveFontFamily(platform::text::gbkToUtf8(lf.faceName))));
     if (lf.height < 0)
         q.setPixelSize(-lf.height);
     else if (lf.height > 0)
@@ -26,7 +27,8 @@ QFont toQFont(const platform::gdi::Font& font) {
 platform::gdi::Font fromQFont(const QFont& q, Color colour) {
     platform::gdi::Font font;
     font.logical.faceName = platform::text::utf8ToGbk(q.family().toStdString());
-    font.logical.height = q.pointSize() > 0 ? platform::gdi::heightFromPoints(q.pointSize()) : -q.pixelSize();
+    font.logical.height =
+        q.pointSize() > 0 ? platform::gdi::heightFromPoints(q.pointSize()) : -q.pixelSize();
     font.logical.weight = q.weight();
     font.logical.italic = q.italic();
     font.logical.underline = q.underline();
@@ -41,7 +43,8 @@ QColor toQColor(Color c) {
 }
 
 Color fromQColor(const QColor& c) {
-    return platform::gdi::rgb(static_cast<std::uint8_t>(c.red()), static_cast<std::uint8_t>(c.green()),
+    return platform::gdi::rgb(static_cast<std::uint8_t>(c.red()),
+                              static_cast<std::uint8_t>(c.green()),
                               static_cast<std::uint8_t>(c.blue()));
 }
 

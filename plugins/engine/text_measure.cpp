@@ -10,7 +10,9 @@ namespace engine {
 
 namespace {
 
-int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int roundHalfEven(double v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 }  // namespace
 
@@ -29,7 +31,8 @@ TextMeasure measureText(const platform::gdi::LogicalFont& font, int scale, std::
     // An italic font leans past its advances; widen by 0.3 of the mean
     // advance per byte of the text.
     if (font.italic)
-        m.width += roundHalfEven(static_cast<double>(m.width) / static_cast<double>(gbk.size()) * 0.3);
+        m.width +=
+            roundHalfEven(static_cast<double>(m.width) / static_cast<double>(gbk.size()) * 0.3);
 
     const double angle = font.escapement * std::numbers::pi / 1800.0;
     if (angle == 0) return m;

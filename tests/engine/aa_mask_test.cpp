@@ -23,7 +23,9 @@ std::vector<std::uint8_t> rows(const TAAMask& mask, bool stroke) {
     return out;
 }
 
-int maxOf(const std::vector<std::uint8_t>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+int maxOf(const std::vector<std::uint8_t>& v) {
+    return v.empty() ? 0 : *std::max_element(v.begin(), v.end());
+}
 
 }  // namespace
 

@@ -76,7 +76,9 @@ TEST(NoiseFill, StaysWithinHalfTheNoiseOfTheFontColour) {
     for (int y = 0; y < 30; ++y)
         for (int x = 0; x < 40; ++x) {
             const auto p = bgrAt(fill, x, y);
-            for (int k = 0; k < 3; ++k) spread[k][0] = std::min(spread[k][0], p[k]), spread[k][1] = std::max(spread[k][1], p[k]);
+            for (int k = 0; k < 3; ++k)
+                spread[k][0] = std::min(spread[k][0], p[k]),
+                spread[k][1] = std::max(spread[k][1], p[k]);
         }
     // blue 250 +-10 clamps at 255, green 2 clamps at 0, red 100 spans 90..109.
     EXPECT_EQ(spread[0][0], 240);
@@ -108,8 +110,8 @@ TEST(TextureFill, DrawsThePictureInEachMode) {
     picture.SetImage(image);
     TAATexture texture;
     texture.SetPicture(&picture);
-    const std::array<int, 3> red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0}, white{255, 255, 255},
-        font{7, 8, 9};
+    const std::array<int, 3> red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0},
+        white{255, 255, 255}, font{7, 8, 9};
     const platform::gdi::Color fontColor = rgb(9, 8, 7);
     Bitmap fill;
 

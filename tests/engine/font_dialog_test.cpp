@@ -28,23 +28,26 @@ QApplication& app() {
     static int argc = 1;
     static char name[] = "engine_tests";
     static char* argv[] = {name, nullptr};
-    static QApplication* instance = QApplication::instance() ? nullptr : new QApplication(argc, argv);
+    static QApplication* instance =
+        QApplication::instance() ? nullptr : new QApplication(argc, argv);
     return instance ? *instance : *static_cast<QApplication*>(QApplication::instance());
 }
 
 // Colour and font dialogs answered from queues; an empty queue cancels.
 class ScriptedChoosers : public Choosers {
-public:
+  public:
     ScriptedChoosers() : previous_(setChoosers(this)) {}
     ~ScriptedChoosers() override { setChoosers(previous_); }
-    std::optional<platform::gdi::Color> chooseColor(QWidget*, platform::gdi::Color initial) override {
+    std::optional<platform::gdi::Color> chooseColor(QWidget*,
+                                                    platform::gdi::Color initial) override {
         colourStarts.push_back(initial);
         if (colours.empty()) return std::nullopt;
         auto c = colours.front();
         colours.pop_front();
         return c;
     }
-    std::optional<platform::gdi::Font> chooseFont(QWidget*, const platform::gdi::Font& initial) override {
+    std::optional<platform::gdi::Font> chooseFont(QWidget*,
+                                                  const platform::gdi::Font& initial) override {
         fontStarts.push_back(initial);
         if (fonts.empty()) return std::nullopt;
         auto f = fonts.front();
@@ -56,7 +59,7 @@ public:
     std::vector<platform::gdi::Color> colourStarts;
     std::vector<platform::gdi::Font> fontStarts;
 
-private:
+  private:
     Choosers* previous_;
 };
 
@@ -77,7 +80,7 @@ platform::gdi::Font heiFont() {
 }
 
 class FontDialogTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { app(); }
 };
 
@@ -94,8 +97,9 @@ TEST_F(FontDialogTest, TheFormShowsItsCaptionSizeAndPreviewText) {
     EXPECT_EQ(form.seAngle->minimum(), -360);
     EXPECT_EQ(form.seOffsetX->maximum(), 20);
     EXPECT_EQ(form.seNoise->maximum(), 255);
-    for (const char* name : {"gbShadow", "cbShadow", "spShadow", "seShadowBlur", "rbCenterToTB", "rbNormal",
-                             "btnOpenPic", "seSpray", "cbVertMirror", "seWidth", "btnColor", "btnCancel"})
+    for (const char* name :
+         {"gbShadow", "cbShadow", "spShadow", "seShadowBlur", "rbCenterToTB", "rbNormal",
+          "btnOpenPic", "seSpray", "cbVertMirror", "seWidth", "btnColor", "btnCancel"})
         EXPECT_NE(form.findChild<QWidget*>(name), nullptr) << name;
     form.resize(300, 60);
     form.Preview->resize(300, 60);
@@ -207,7 +211,11 @@ TEST_F(FontDialogTest, PicturesLoadIntoTheTextureAndABadFileKeepsTheOldOne) {
     QImage image(4, 3, QImage::Format_RGB32);
     image.fill(Qt::green);
     ASSERT_TRUE(image.save(QString::fromStdString(good.string())));
-    { std::FILE* f = std::fopen(bad.c_str(), "wb"); std::fputs("not a picture", f); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen(bad.c_str(), "wb");
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
 
     TAAFontDlg form;
     form.btnOpenPic->click();

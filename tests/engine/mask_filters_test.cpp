@@ -25,7 +25,8 @@ int boxAverage(const Bitmap& m, int x, int y) {
     int sum = 0;
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-            sum += m.row(std::clamp(y + dy, 0, m.height() - 1))[std::clamp(x + dx, 0, m.width() - 1)];
+            sum +=
+                m.row(std::clamp(y + dy, 0, m.height() - 1))[std::clamp(x + dx, 0, m.width() - 1)];
     return static_cast<int>(std::nearbyint(sum / 25.0));
 }
 
@@ -45,7 +46,8 @@ TEST(BlurMask, StrengthsMoveEachPixelTowardsTheClampedBoxAverage) {
                 for (int x = 0; x < mask.width(); ++x) {
                     const int v = boxAverage(original, x, y), old = original.row(y)[x];
                     const int expected =
-                        c.s == 255 ? v : old + static_cast<int>(std::floor((v - old) * c.s / 256.0));
+                        c.s == 255 ? v
+                                   : old + static_cast<int>(std::floor((v - old) * c.s / 256.0));
                     ASSERT_EQ(mask.row(y)[x], expected) << c.strength << " at " << x << "," << y;
                 }
         }
@@ -62,7 +64,9 @@ TEST(EdgeOutline, ReplacesInnerPixelsAndKeepsTheBorder) {
                 EXPECT_EQ(mask.row(y)[x], original.row(y)[x]);
                 continue;
             }
-            const auto at = [&](int dx, int dy) { return static_cast<int>(original.row(y + dy)[x + dx]); };
+            const auto at = [&](int dx, int dy) {
+                return static_cast<int>(original.row(y + dy)[x + dx]);
+            };
             const int sum = std::abs(at(0, 1) - at(0, -1)) + std::abs(at(1, 0) - at(-1, 0)) +
                             std::abs(at(-1, 1) - at(1, -1)) + std::abs(at(1, 1) - at(-1, -1));
             EXPECT_EQ(mask.row(y)[x], std::min(255, sum >> 2)) << x << "," << y;
@@ -96,7 +100,8 @@ TEST(SprayMask, TakesValuesFromWithinTheAmount) {
     Bitmap unchanged = original;
     Random random;
     sprayMask(unchanged.view(), 0, random);
-    EXPECT_TRUE(std::equal(unchanged.bits(), unchanged.bits() + unchanged.sizeBytes(), original.bits()));
+    EXPECT_TRUE(
+        std::equal(unchanged.bits(), unchanged.bits() + unchanged.sizeBytes(), original.bits()));
 
     // A mask whose value encodes the position shows where each pixel came from.
     Bitmap mask(12, 10, PixelFormat::Gray8, RowOrder::BottomUp);

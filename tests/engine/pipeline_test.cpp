@@ -23,7 +23,9 @@ Bgr bgrAt(const Bitmap& b, int x, int y) {
     return {p[0], p[1], p[2]};
 }
 
-Bgr bgrOf(Color c) { return {platform::gdi::blueOf(c), platform::gdi::greenOf(c), platform::gdi::redOf(c)}; }
+Bgr bgrOf(Color c) {
+    return {platform::gdi::blueOf(c), platform::gdi::greenOf(c), platform::gdi::redOf(c)};
+}
 
 // One blend step written out: f = coverage * c / 256, then each channel moves
 // f/256 of the way.
@@ -82,8 +84,10 @@ TEST(TAAFontEx, PlacesTextAndShadowByTheOffsetsAndBlendsTheShadowAtBothOpacities
     for (int py = 0; py < t.picture.height(); ++py)
         for (int px = 0; px < t.picture.width(); ++px) {
             Bgr expected = bgrAt(before, px, py);
-            expected = blendStep(expected, coverage(shadow, px - x, py - y - 2), 35, bgrOf(rgb(255, 0, 0)));
-            expected = blendStep(expected, coverage(text, px - x - 3, py - y), 50, bgrOf(t.canvas.font.color));
+            expected = blendStep(expected, coverage(shadow, px - x, py - y - 2), 35,
+                                 bgrOf(rgb(255, 0, 0)));
+            expected = blendStep(expected, coverage(text, px - x - 3, py - y), 50,
+                                 bgrOf(t.canvas.font.color));
             ASSERT_EQ(bgrAt(t.picture, px, py), expected) << px << "," << py;
         }
     EXPECT_EQ(t.canvas.brush.style, platform::gdi::BrushStyle::Clear);
@@ -103,7 +107,8 @@ TEST(TAAFontEx, FullCoverageAtFullOpacityGivesTheExactColourStrokeUnderText) {
     bool sawFull = false;
     for (int py = 0; py < text.height(); ++py)
         for (int px = 0; px < text.width(); ++px) {
-            Bgr expected = blendStep(bgrAt(before, px, py), coverage(stroke, px, py), 100, {255, 0, 0});
+            Bgr expected =
+                blendStep(bgrAt(before, px, py), coverage(stroke, px, py), 100, {255, 0, 0});
             expected = blendStep(expected, coverage(text, px, py), 100, {255, 255, 255});
             ASSERT_EQ(bgrAt(t.picture, px, py), expected);
             if (coverage(text, px, py) == 255) {
@@ -124,7 +129,8 @@ TEST(TAAFontEx, BlursTheCanvasTextButKeepsTheTextMaskSharp) {
     const Bitmap& b = blurred.TextMask();
     ASSERT_EQ(a.sizeBytes(), b.sizeBytes());
     EXPECT_TRUE(std::equal(a.bits(), a.bits() + a.sizeBytes(), b.bits()));
-    EXPECT_FALSE(std::equal(sharpCanvas.picture.bits(), sharpCanvas.picture.bits() + sharpCanvas.picture.sizeBytes(),
+    EXPECT_FALSE(std::equal(sharpCanvas.picture.bits(),
+                            sharpCanvas.picture.bits() + sharpCanvas.picture.sizeBytes(),
                             blurredCanvas.picture.bits()));
 }
 
@@ -142,8 +148,9 @@ TEST(TAAFontEx, FillsThroughTheGradientWhenTheTexturePictureIsEmpty) {
     gradientFill(ramp, text.width(), text.height(), font.Effect().Gradual());
     for (int py = 0; py < text.height(); ++py)
         for (int px = 0; px < text.width(); ++px)
-            ASSERT_EQ(bgrAt(t.picture, px, py),
-                      blendStep(bgrAt(before, px, py), coverage(text, px, py), 100, bgrAt(ramp, px, py)));
+            ASSERT_EQ(
+                bgrAt(t.picture, px, py),
+                blendStep(bgrAt(before, px, py), coverage(text, px, py), 100, bgrAt(ramp, px, py)));
 }
 
 TEST(TAAFontEx, FillsThroughATexturePicture) {
@@ -181,7 +188,8 @@ TEST(TAAFontEx, NoiseScattersTheFontColour) {
     for (int py = 0; py < text.height(); ++py)
         for (int px = 0; px < text.width(); ++px)
             if (coverage(text, px, py) == 255)
-                for (int v : bgrAt(t.picture, px, py)) lowest = std::min(lowest, v), highest = std::max(highest, v);
+                for (int v : bgrAt(t.picture, px, py))
+                    lowest = std::min(lowest, v), highest = std::max(highest, v);
     EXPECT_EQ(lowest, 108);
     EXPECT_EQ(highest, 147);
 }

@@ -12,7 +12,9 @@ namespace {
 
 // The box weights written out pixel by pixel.
 int referenceBlock(const Bitmap& work, int scale, int x, int y) {
-    const auto at = [&](int dx, int dy) { return static_cast<int>(work.row(y * scale + dy)[x * scale + dx]); };
+    const auto at = [&](int dx, int dy) {
+        return static_cast<int>(work.row(y * scale + dy)[x * scale + dx]);
+    };
     switch (scale) {
         case 4: {
             int sum = 0;
@@ -24,8 +26,10 @@ int referenceBlock(const Bitmap& work, int scale, int x, int y) {
             return ((at(0, 0) + at(1, 0) + at(2, 0) / 2) + (at(0, 1) + at(1, 1) + at(2, 1)) +
                     (at(0, 2) / 2 + at(1, 2) + at(2, 2))) >>
                    3;
-        case 2: return (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1)) >> 2;
-        default: return at(0, 0);
+        case 2:
+            return (at(0, 0) + at(1, 0) + at(0, 1) + at(1, 1)) >> 2;
+        default:
+            return at(0, 0);
     }
 }
 
@@ -64,7 +68,8 @@ TEST(Reduce, MatchesTheBoxWeightsOnRandomWorkAndReadsOnlyItsBlocks) {
         reduceBlocks(work.view(), scale, again.view());
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) {
-                EXPECT_EQ(mask.row(y)[x], referenceBlock(work, scale, x, y)) << scale << " " << x << "," << y;
+                EXPECT_EQ(mask.row(y)[x], referenceBlock(work, scale, x, y))
+                    << scale << " " << x << "," << y;
                 EXPECT_EQ(again.row(y)[x], mask.row(y)[x]);
             }
     }

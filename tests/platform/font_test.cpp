@@ -30,8 +30,8 @@ struct Box {
 Box boundsOf(const Path& path) {
     Box b;
     for (PathPoint p : path.points)
-        b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x), b.top = std::min(b.top, p.y),
-        b.bottom = std::max(b.bottom, p.y);
+        b.left = std::min(b.left, p.x), b.right = std::max(b.right, p.x),
+        b.top = std::min(b.top, p.y), b.bottom = std::max(b.bottom, p.y);
     return b;
 }
 
@@ -42,9 +42,10 @@ TEST(FontAlias, ChineseFaceNamesResolveToTheInstalledFonts) {
         const char* face;
         const char* family;
         const char* file;
-    } cases[] = {{"黑体", "WenQuanYi Zen Hei", "wqy-zenhei"}, {"SimHei", "WenQuanYi Zen Hei", "wqy-zenhei"},
-                 {"宋体", "AR PL UMing CN", "uming"},         {"simsun", "AR PL UMing CN", "uming"},
-                 {"楷体_GB2312", "AR PL UKai CN", "ukai"},    {"KaiTi", "AR PL UKai CN", "ukai"}};
+    } cases[] = {
+        {"黑体", "WenQuanYi Zen Hei", "wqy-zenhei"}, {"SimHei", "WenQuanYi Zen Hei", "wqy-zenhei"},
+        {"宋体", "AR PL UMing CN", "uming"},         {"simsun", "AR PL UMing CN", "uming"},
+        {"楷体_GB2312", "AR PL UKai CN", "ukai"},    {"KaiTi", "AR PL UKai CN", "ukai"}};
     for (const auto& c : cases) {
         EXPECT_EQ(resolveFontFamily(c.face), c.family);
         EXPECT_NE(fontFilePath(font(c.face, -20)).find(c.file), std::string::npos) << c.face;
@@ -163,7 +164,9 @@ TEST(FillPath, SetsThePixelsWhoseCentresLieInsideByWinding) {
     Bitmap b(10, 10, PixelFormat::Gray8);
     fillPath(b.view(), path, 200);
     const auto in = [](int x, int y) {
-        const auto inside = [&](float l, float t, float r, float bo) { return x + .5f > l && x + .5f < r && y + .5f > t && y + .5f < bo; };
+        const auto inside = [&](float l, float t, float r, float bo) {
+            return x + .5f > l && x + .5f < r && y + .5f > t && y + .5f < bo;
+        };
         return (inside(1, 1, 6, 6) || inside(4, 4, 9, 9)) && !inside(2, 2, 3, 3);
     };
     for (int y = 0; y < 10; ++y)
@@ -196,9 +199,11 @@ TEST(RoundPen, SetsEveryPixelWithinHalfTheWidthOfTheLine) {
             for (int y = 0; y < 20; ++y)
                 for (int x = 0; x < 20; ++x) {
                     // Distance from the pixel centre to the segment.
-                    const float px = x + 0.5f - a.x, py = y + 0.5f - a.y, dx = b.x - a.x, dy = b.y - a.y;
+                    const float px = x + 0.5f - a.x, py = y + 0.5f - a.y, dx = b.x - a.x,
+                                dy = b.y - a.y;
                     const float len2 = dx * dx + dy * dy;
-                    const float t = len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0;
+                    const float t =
+                        len2 > 0 ? std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f) : 0;
                     const float d = std::hypot(px - t * dx, py - t * dy);
                     if (std::abs(d - r) < 1e-3f) continue;  // on the rim either way
                     ASSERT_EQ(pic.row(y)[x], d < r ? 255 : 0) << width << " " << x << "," << y;
