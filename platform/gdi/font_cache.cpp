@@ -155,17 +155,14 @@ class FreeTypeInstance final : public FontInstance {
         : font_(font), choice_(std::move(choice)) {
         faces_.resize(1 + choice_.fallbacks.size(), nullptr);
         FT_Face primary = face(0);
-        if (!primary) throw std::runtime_error("font file cannot be read: " + choice_.primary.file);
+        if (!primary) {
+            release();
+            throw std::runtime_error("font file cannot be read: " + choice_.primary.file);
+        }
         computeSize(primary);
         computeMetrics(primary);
     }
-    ~FreeTypeInstance() override {
-        for (FT_Face f : faces_)
-            if (f) FT_Done_Face(f);
-        if (choice_.primary.charset) FcCharSetDestroy(choice_.primary.charset);
-        for (FaceFile& f : choice_.fallbacks)
-            if (f.charset) FcCharSetDestroy(f.charset);
-    }
+    ~FreeTypeInstance() override { release(); }
 
     const LogicalFont& font() const { return font_; }
     const FontMetrics& metrics() const override { return metrics_; }
@@ -179,6 +176,18 @@ class FreeTypeInstance final : public FontInstance {
     }
 
   private:
+    void release() {
+        for (FT_Face& f : faces_)
+            if (f) FT_Done_Face(f), f = nullptr;
+        for (FaceFile* file : allFiles())
+            if (file->charset) FcCharSetDestroy(file->charset), file->charset = nullptr;
+    }
+    std::vector<FaceFile*> allFiles() {
+        std::vector<FaceFile*> files{&choice_.primary};
+        for (FaceFile& f : choice_.fallbacks) files.push_back(&f);
+        return files;
+    }
+
     FT_Face face(std::size_t slot) {
         if (faces_[slot]) return faces_[slot];
         const FaceFile& file = slot == 0 ? choice_.primary : choice_.fallbacks[slot - 1];

@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "platform/gdi/font_alias.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 #include "plugins/engine/choosers.h"
@@ -69,7 +70,7 @@ TAAFontDlg::TAAFontDlg(QWidget* parent) : QDialog(parent) {
 void TAAFontDlg::FormCreate() {
     updating_ = false;
     setWindowTitle(QStringLiteral("平滑特效字体设置"));
-    QFont formFont(QStringLiteral("AR PL UMing CN"));
+    QFont formFont(QString::fromStdString(platform::gdi::resolveFontFamily("宋体")));
     formFont.setPixelSize(12);
     setFont(formFont);
 

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <array>
+#include <vector>
 
 #include "plugins/engine/effect_fills.h"
 
@@ -112,31 +113,27 @@ TEST(TextureFill, DrawsThePictureInEachMode) {
     texture.SetPicture(&picture);
     const std::array<int, 3> red{0, 0, 255}, green{0, 255, 0}, blue{255, 0, 0},
         white{255, 255, 255}, font{7, 8, 9};
-    const platform::gdi::Color fontColor = rgb(9, 8, 7);
-    Bitmap fill;
-
-    texture.SetMode(tmTiled);
-    textureFill(fill, 5, 3, fontColor, texture);
-    EXPECT_EQ(bgrAt(fill, 4, 2), red);
-    EXPECT_EQ(bgrAt(fill, 3, 1), white);
-
-    texture.SetMode(tmNormal);
-    textureFill(fill, 5, 3, fontColor, texture);
-    EXPECT_EQ(bgrAt(fill, 1, 0), green);
-    EXPECT_EQ(bgrAt(fill, 2, 0), font);
-
-    texture.SetMode(tmCenter);
-    textureFill(fill, 6, 4, fontColor, texture);
-    EXPECT_EQ(bgrAt(fill, 2, 1), red);
-    EXPECT_EQ(bgrAt(fill, 3, 2), white);
-    EXPECT_EQ(bgrAt(fill, 1, 1), font);
-
-    texture.SetMode(tmStretched);
-    textureFill(fill, 4, 4, fontColor, texture);
-    EXPECT_EQ(bgrAt(fill, 1, 1), red);
-    EXPECT_EQ(bgrAt(fill, 2, 1), green);
-    EXPECT_EQ(bgrAt(fill, 0, 3), blue);
-    EXPECT_EQ(bgrAt(fill, 3, 3), white);
+    struct Probe {
+        int x, y;
+        std::array<int, 3> bgr;
+    };
+    const struct {
+        TTextureMode mode;
+        int width, height;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {tmTiled, 5, 3, {{4, 2, red}, {3, 1, white}}},
+        {tmNormal, 5, 3, {{1, 0, green}, {2, 0, font}}},
+        {tmCenter, 6, 4, {{2, 1, red}, {3, 2, white}, {1, 1, font}}},
+        {tmStretched, 4, 4, {{1, 1, red}, {2, 1, green}, {0, 3, blue}, {3, 3, white}}},
+    };
+    for (const auto& c : cases) {
+        texture.SetMode(c.mode);
+        Bitmap fill;
+        textureFill(fill, c.width, c.height, rgb(9, 8, 7), texture);
+        for (const Probe& p : c.probes)
+            EXPECT_EQ(bgrAt(fill, p.x, p.y), p.bgr) << int(c.mode) << " " << p.x << "," << p.y;
+    }
 }
 
 TEST(TextureFill, AnIconIsLaidOverTheFontColour) {
