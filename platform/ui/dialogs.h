@@ -36,6 +36,10 @@ public:
 
     // The short system beep.
     virtual void beep() = 0;
+
+    // Opens a file or an address with the desktop's default handler; false
+    // when it could not be started.
+    virtual bool openExternally(const std::string& fileOrUrl) = 0;
 };
 
 // The dialogs the application shows: the Qt ones unless a test installed others.
