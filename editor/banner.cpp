@@ -10,7 +10,8 @@ QImage renderBanner(QSize size, const QImage& background) {
     QImage banner(size, QImage::Format_RGB32);
     banner.fill(QColor(230, 230, 230));
     QPainter painter(&banner);
-    if (!background.isNull()) painter.drawTiledPixmap(banner.rect(), QPixmap::fromImage(background));
+    if (!background.isNull())
+        painter.drawTiledPixmap(banner.rect(), QPixmap::fromImage(background));
     painter.setRenderHint(QPainter::Antialiasing);
 
     QFont font(QStringLiteral("黑体"));

@@ -50,8 +50,10 @@ void TMain::createControls() {
     InfoPanel = place(new QFrame(client), "InfoPanel", 8, 68, 640, 50);
     InfoPanel->setFrameShape(QFrame::StyledPanel);
     InfoPanel->setFocusPolicy(Qt::StrongFocus);  // takes the focus back from the controls
-    VideoFile = place(new QLabel(QStringLiteral("视频文件："), InfoPanel), "VideoFile", 8, 5, 620, 18);
-    CaptFile = place(new QLabel(QStringLiteral("字幕文件："), InfoPanel), "CaptFile", 8, 27, 620, 18);
+    VideoFile =
+        place(new QLabel(QStringLiteral("视频文件："), InfoPanel), "VideoFile", 8, 5, 620, 18);
+    CaptFile =
+        place(new QLabel(QStringLiteral("字幕文件："), InfoPanel), "CaptFile", 8, 27, 620, 18);
 
     VideoWindow = place(new VideoBoxWidget(client), "VideoWindow", 8, 122, 640, 384);
     Image7 = QImage(QStringLiteral(":/editor/novideo.png"));

@@ -22,14 +22,14 @@ struct MediaState {
     std::uint32_t AviFrameMicros = 0;  // from the AVI main header; 0 = none
     bool AviHeaderTiming = false;      // FrameTime came from the AVI header
     double AverageFrameSeconds = 0.0;
-    double OpenedRate = 1.0;       // playback rate after opening
-    double FrameTimeExact = 0.0;   // unrounded frame time in 100 ns
-    double DisplayFps = 0.0;       // two decimals, for the status bar
-    std::int32_t WholeFps = 0;     // rounded; the timeline's page step
-    std::int32_t FrameCount = 0;   // round(MediaDuration / FrameTime)
-    bool AudioMode = false;        // the open file is an audio file
-    bool GrabFrames = false;       // copy each video sample for plug-ins and snapshots
-    bool HostFrameMode = false;    // no media file chosen since start
+    double OpenedRate = 1.0;      // playback rate after opening
+    double FrameTimeExact = 0.0;  // unrounded frame time in 100 ns
+    double DisplayFps = 0.0;      // two decimals, for the status bar
+    std::int32_t WholeFps = 0;    // rounded; the timeline's page step
+    std::int32_t FrameCount = 0;  // round(MediaDuration / FrameTime)
+    bool AudioMode = false;       // the open file is an audio file
+    bool GrabFrames = false;      // copy each video sample for plug-ins and snapshots
+    bool HostFrameMode = false;   // no media file chosen since start
     std::array<std::uint8_t, 36> FirstHeaderBytes{};
 
     // Frame-time measuring; the streaming thread counts the samples.

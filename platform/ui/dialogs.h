@@ -50,7 +50,6 @@ Dialogs* setDialogs(Dialogs* replacement);
 
 // Appends the first extension of `defaultExtension` ("*.asf;*.avi" -> ".asf")
 // to a file name that has none, as the save dialog does.
-std::string withDefaultExtension(const std::string& fileName,
-                                 const std::string& defaultExtension);
+std::string withDefaultExtension(const std::string& fileName, const std::string& defaultExtension);
 
 }  // namespace platform::ui

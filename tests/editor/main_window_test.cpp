@@ -21,7 +21,8 @@ class MainWindow : public EditorSandbox {};
 
 TEST_F(MainWindow, HasItsFixedSizeAndCaption) {
     TMain main;
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("Velluminar  特效字幕编辑器 (V1.04 Build 20080629)"));
+    EXPECT_EQ(main.windowTitle(),
+              QStringLiteral("Velluminar  特效字幕编辑器 (V1.04 Build 20080629)"));
     EXPECT_EQ(main.size(), QSize(894, 682));
     EXPECT_EQ(main.minimumSize(), main.maximumSize());
     EXPECT_EQ(main.VideoWindow->geometry(), QRect(8, 122, 640, 384));
@@ -36,19 +37,32 @@ TEST_F(MainWindow, MenuItemsStartWithTheirCaptionsAndStates) {
         bool enabled;
         bool selected;
     } items[] = {
-        {"N2", "&打开字幕文件", false, false},       {"OpenAudio", "&打开音频文件", true, false},
-        {"N3", "&打开视频文件", true, false},        {"N4", "&新建字幕文件", false, false},
-        {"CloseTiTleFile", "&关闭字幕文件", true, false}, {"AVS1", "&创建AVS文件", true, false},
-        {"KSC", "&KSC转帧参数", false, false},       {"N7", "&退 出 程 序", true, false},
-        {"N6", "&同 步 取 图 ", true, true},         {"N8", "&截取图片存盘", false, false},
-        {"SetFrame", "&音频配音帧率", true, false},  {"N29971", "29.97帧", true, false},
-        {"N251", "25帧", true, true},                {"N241", "24帧", true, false},
-        {"ChangeSpeed", "降低播放速度", false, false}, {"JD_1", "&原速", true, false},
-        {"JD_2", "&2倍", true, false},               {"Follow_TiTle", "&允许实时字幕", true, false},
-        {"ForwardStyle", "&音像步进模式", true, false}, {"OK", "&记录卡拉OK帧参数", true, false},
-        {"Movie", "&记录电影对白帧参数", true, false}, {"CopyRight", "&关于Velluminar", true, false},
-        {"N14", "&帮   助", true, false},            {"N15", "&检查有无新版本", true, false},
-        {"Premiere", "&无模式字幕", true, false},    {"NewTiTleFile", "&新建字幕文件", true, false},
+        {"N2", "&打开字幕文件", false, false},
+        {"OpenAudio", "&打开音频文件", true, false},
+        {"N3", "&打开视频文件", true, false},
+        {"N4", "&新建字幕文件", false, false},
+        {"CloseTiTleFile", "&关闭字幕文件", true, false},
+        {"AVS1", "&创建AVS文件", true, false},
+        {"KSC", "&KSC转帧参数", false, false},
+        {"N7", "&退 出 程 序", true, false},
+        {"N6", "&同 步 取 图 ", true, true},
+        {"N8", "&截取图片存盘", false, false},
+        {"SetFrame", "&音频配音帧率", true, false},
+        {"N29971", "29.97帧", true, false},
+        {"N251", "25帧", true, true},
+        {"N241", "24帧", true, false},
+        {"ChangeSpeed", "降低播放速度", false, false},
+        {"JD_1", "&原速", true, false},
+        {"JD_2", "&2倍", true, false},
+        {"Follow_TiTle", "&允许实时字幕", true, false},
+        {"ForwardStyle", "&音像步进模式", true, false},
+        {"OK", "&记录卡拉OK帧参数", true, false},
+        {"Movie", "&记录电影对白帧参数", true, false},
+        {"CopyRight", "&关于Velluminar", true, false},
+        {"N14", "&帮   助", true, false},
+        {"N15", "&检查有无新版本", true, false},
+        {"Premiere", "&无模式字幕", true, false},
+        {"NewTiTleFile", "&新建字幕文件", true, false},
         {"OpenTiTleFile", "&打开字幕文件", true, false},
     };
     for (const Item& item : items) {

@@ -38,11 +38,16 @@ TEST(SplashRegion, SmallPictureKeepsItsRingAndLosesTheLastColumn) {
     };
     Bitmap b = picture(rows);
     cutOutlineRing(b);  // 8 x 8: no ring pass
-    EXPECT_EQ(covered(shapeRegion(b, 425, 127), 8, 8),
-              (std::vector<std::string>{
-                  "........", "..####..", ".######.", ".######.",
-                  ".######.", ".######.", "..####..", "........",
-              }));
+    EXPECT_EQ(covered(shapeRegion(b, 425, 127), 8, 8), (std::vector<std::string>{
+                                                           "........",
+                                                           "..####..",
+                                                           ".######.",
+                                                           ".######.",
+                                                           ".######.",
+                                                           ".######.",
+                                                           "..####..",
+                                                           "........",
+                                                       }));
 }
 
 TEST(SplashRegion, LargePictureLosesItsOuterRing) {
@@ -54,12 +59,20 @@ TEST(SplashRegion, LargePictureLosesItsOuterRing) {
     // The ring next to key pixels goes.  Pixels in the border rows and
     // columns are never painted: column 11 keeps its colour and only its
     // being the last column keeps it out of the region.
-    EXPECT_EQ(covered(shapeRegion(b, 425, 127), 12, 12),
-              (std::vector<std::string>{
-                  "............", "............", "............", "...########.",
-                  "...########.", "...########.", "...########.", "...########.",
-                  "...########.", "............", "............", "............",
-              }));
+    EXPECT_EQ(covered(shapeRegion(b, 425, 127), 12, 12), (std::vector<std::string>{
+                                                             "............",
+                                                             "............",
+                                                             "............",
+                                                             "...########.",
+                                                             "...########.",
+                                                             "...########.",
+                                                             "...########.",
+                                                             "...########.",
+                                                             "...########.",
+                                                             "............",
+                                                             "............",
+                                                             "............",
+                                                         }));
     EXPECT_NE(b.row(5)[3 * 11], 0);  // not painted
     EXPECT_EQ(b.row(5)[3 * 2], 0);   // painted in the key colour
 }
