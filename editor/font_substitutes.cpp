@@ -3,20 +3,12 @@
 #include <QFont>
 #include <QStringList>
 
+#include "platform/gdi/font_alias.h"
+
 void installChineseFontSubstitutes() {
-    struct Alias {
-        const char* face;
-        const char* family;
-    };
-    static const Alias aliases[] = {
-        {"黑体", "WenQuanYi Zen Hei"},    {"SimHei", "WenQuanYi Zen Hei"},
-        {"宋体", "AR PL UMing CN"},       {"SimSun", "AR PL UMing CN"},
-        {"新宋体", "AR PL UMing CN"},     {"NSimSun", "AR PL UMing CN"},
-        {"楷体_GB2312", "AR PL UKai CN"}, {"楷体", "AR PL UKai CN"},
-        {"KaiTi", "AR PL UKai CN"},       {"KaiTi_GB2312", "AR PL UKai CN"},
-    };
-    for (const Alias& alias : aliases)
+    for (const platform::gdi::FontAlias& alias : platform::gdi::fontAliases())
         QFont::insertSubstitutions(
-            QString::fromUtf8(alias.face),
-            {QString::fromUtf8(alias.family), QStringLiteral("WenQuanYi Zen Hei")});
+            QString::fromUtf8(alias.faceName.data(), static_cast<qsizetype>(alias.faceName.size())),
+            {QString::fromUtf8(alias.family.data(), static_cast<qsizetype>(alias.family.size())),
+             QStringLiteral("WenQuanYi Zen Hei")});
 }
