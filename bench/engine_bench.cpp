@@ -123,12 +123,8 @@ void libassLine(benchmark::State& state, bool composite) {
     ass_renderer_done(renderer);
     ass_library_done(library);
 }
-void BM_LibassLine(benchmark::State& state) {
-    libassLine(state, true);
-}
-void BM_LibassLineWithoutCompositing(benchmark::State& state) {
-    libassLine(state, false);
-}
+void BM_LibassLine(benchmark::State& state) { libassLine(state, true); }
+void BM_LibassLineWithoutCompositing(benchmark::State& state) { libassLine(state, false); }
 BENCHMARK(BM_LibassLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LibassLineWithoutCompositing)->Unit(benchmark::kMillisecond);
 

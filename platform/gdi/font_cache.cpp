@@ -150,7 +150,7 @@ struct OutlineSink {
 };
 
 class FreeTypeInstance final : public FontInstance {
-  public:
+public:
     FreeTypeInstance(const LogicalFont& font, FaceChoice choice)
         : font_(font), choice_(std::move(choice)) {
         faces_.resize(1 + choice_.fallbacks.size(), nullptr);
@@ -175,7 +175,7 @@ class FreeTypeInstance final : public FontInstance {
         return glyphs_.emplace(character, loadGlyph(character)).first->second;
     }
 
-  private:
+private:
     void release() {
         for (FT_Face& f : faces_)
             if (f) FT_Done_Face(f), f = nullptr;

@@ -37,7 +37,7 @@ struct FontMetrics {
 
 // The faces of one logical font (escapement aside) at one size.
 class FontInstance {
-  public:
+public:
     virtual ~FontInstance() = default;
     virtual const FontMetrics& metrics() const = 0;
     virtual const Glyph& glyph(char32_t character) = 0;

@@ -19,12 +19,8 @@ int mulDivRounded(int value, int numerator, int denominator) {
 
 }  // namespace
 
-int heightFromPoints(int points) {
-    return -mulDivRounded(points, kDotsPerInch, kPointsPerInch);
-}
+int heightFromPoints(int points) { return -mulDivRounded(points, kDotsPerInch, kPointsPerInch); }
 
-int pointsFromHeight(int height) {
-    return -mulDivRounded(height, kPointsPerInch, kDotsPerInch);
-}
+int pointsFromHeight(int height) { return -mulDivRounded(height, kPointsPerInch, kDotsPerInch); }
 
 }  // namespace platform::gdi

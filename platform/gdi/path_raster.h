@@ -18,7 +18,7 @@ void fillPath(const ImageView& target, const Path& path, std::uint8_t value);
 // within half the width of the drawn line becomes `value`.  A width of 1 or
 // less draws a one-pixel line.
 class RoundPen {
-  public:
+public:
     RoundPen(const ImageView& target, int widthPx, std::uint8_t value);
 
     void moveTo(PathPoint point) {
@@ -29,7 +29,7 @@ class RoundPen {
     void bezierTo(PathPoint control1, PathPoint control2, PathPoint end);
     PathPoint position() const { return current_; }
 
-  private:
+private:
     void segment(PathPoint a, PathPoint b, bool startDisc);
     void span(int y, float left, float right);
 

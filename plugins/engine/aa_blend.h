@@ -12,7 +12,7 @@ class TAAMask;
 
 // A fill picture that does not match the mask it is blended through.
 class EInvalidForeBmp : public std::runtime_error {
-  public:
+public:
     EInvalidForeBmp() : std::runtime_error("Invalid foreground bitmap!") {}
 };
 
@@ -22,7 +22,7 @@ class EInvalidForeBmp : public std::runtime_error {
 // the text goes over the canvas; with a solid one over a box in the brush
 // colour.  The owner is not owned.  UI thread only.
 class TAABlend {
-  public:
+public:
     explicit TAABlend(TAAFont* owner) : owner_(owner) {}
 
     // The 24-bit fill picture that BlendPicture reads.
@@ -35,7 +35,7 @@ class TAABlend {
     void BlendPicture(const TAAMask& mask, int x, int y, bool strokeOn,
                       platform::gdi::Color strokeColor, int alphaPercent);
 
-  private:
+private:
     void blend(const TAAMask& mask, int x, int y, const platform::gdi::Bitmap* fill,
                platform::gdi::Color textColor, bool strokeOn, platform::gdi::Color strokeColor,
                int alphaPercent);

@@ -28,7 +28,7 @@ void toGreyPicture(const platform::gdi::ConstImageView& mask, Bitmap& picture) {
 // Gives the canvas a font turned by the effect's angle while it lives, and
 // puts the font back on every way out.
 class RotatedFont {
-  public:
+public:
     RotatedFont(platform::gdi::Canvas& canvas, int angleDegrees)
         : canvas_(canvas), saved_(canvas.font) {
         if (angleDegrees != 0) canvas.font.logical.escapement = angleDegrees * 10;
@@ -37,7 +37,7 @@ class RotatedFont {
     RotatedFont(const RotatedFont&) = delete;
     RotatedFont& operator=(const RotatedFont&) = delete;
 
-  private:
+private:
     platform::gdi::Canvas& canvas_;
     platform::gdi::Font saved_;
 };

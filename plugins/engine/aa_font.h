@@ -16,7 +16,7 @@ namespace engine {
 // blender lays it in.  The canvas is not owned and must outlive the
 // renderer (or be taken away with SetCanvas(nullptr)).  UI thread only.
 class TAAFont {
-  public:
+public:
     explicit TAAFont(platform::gdi::Canvas* canvas);
     virtual ~TAAFont() = default;
     TAAFont(const TAAFont&) = delete;
@@ -35,7 +35,7 @@ class TAAFont {
     TAAMask& Mask() { return mask_; }
     TAABlend& Blender() { return blend_; }
 
-  protected:
+protected:
     platform::gdi::Canvas* canvas_;
     TAAMask mask_;
     TAABlend blend_;
@@ -46,7 +46,7 @@ class TAAFont {
 // the measured text without the shadow's growth: TextMask always,
 // StrokeMask while the stroke is on, ShadowMask while the shadow is on.
 class TAAFontEx : public TAAFont {
-  public:
+public:
     explicit TAAFontEx(platform::gdi::Canvas* canvas);
 
     // With a rotation, measured in the rotated font; with the shadow on,
@@ -62,7 +62,7 @@ class TAAFontEx : public TAAFont {
     const platform::gdi::Bitmap& ShadowMask() const { return shadowMask_; }
     const platform::gdi::Bitmap& StrokeMask() const { return strokeMask_; }
 
-  private:
+private:
     void fillAndBlend(int x, int y);
 
     TAAEffect effect_;

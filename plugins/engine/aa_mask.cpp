@@ -21,9 +21,7 @@ void TAAMask::SetQuality(TAAQuality quality) {
     scale_ = qualityScale(quality);
 }
 
-bool TAAMask::ready() const {
-    return owner_ && owner_->Canvas();
-}
+bool TAAMask::ready() const { return owner_ && owner_->Canvas(); }
 
 TextMeasure TAAMask::MeasureText(std::string_view gbk) const {
     if (!ready()) return {};

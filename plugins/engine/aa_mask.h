@@ -17,7 +17,7 @@ class TAAFont;
 
 // A row index outside the mask.
 class EInvalidLine : public std::out_of_range {
-  public:
+public:
     EInvalidLine() : std::out_of_range("Invalid line!") {}
 };
 
@@ -33,7 +33,7 @@ class EInvalidLine : public std::out_of_range {
 // Every operation does nothing while the owner or its canvas is missing.
 // The owner is not owned; it outlives the mask.  UI thread only.
 class TAAMask {
-  public:
+public:
     explicit TAAMask(TAAFont* owner);
 
     TAAQuality Quality() const { return quality_; }
@@ -84,7 +84,7 @@ class TAAMask {
 
     TAAFont* Owner() const { return owner_; }
 
-  private:
+private:
     bool ready() const;
     std::uint8_t* row(std::vector<std::uint8_t>& mask, int r);
     platform::gdi::ImageView view(std::vector<std::uint8_t>& mask);

@@ -10,7 +10,7 @@ namespace engine {
 namespace {
 
 class QtChoosers : public Choosers {
-  public:
+public:
     std::optional<platform::gdi::Color> chooseColor(QWidget* parent,
                                                     platform::gdi::Color initial) override {
         QColor chosen = QColorDialog::getColor(toQColor(initial), parent);

@@ -11,7 +11,7 @@ namespace engine {
 // The colour and font dialogs of the font-effect dialog, behind one
 // interface so that tests answer them.  UI thread only.
 class Choosers {
-  public:
+public:
     virtual ~Choosers() = default;
     // The chosen colour, or nothing when cancelled.
     virtual std::optional<platform::gdi::Color> chooseColor(QWidget* parent,

@@ -10,20 +10,20 @@ namespace engine {
 // colour itself changes only when told.
 class TColourSwatch : public QFrame {
     Q_OBJECT
-  public:
+public:
     explicit TColourSwatch(QWidget* parent = nullptr);
 
     platform::gdi::Color Colour() const { return colour_; }
     void SetColour(platform::gdi::Color colour);
 
-  signals:
+signals:
     void mouseDown(Qt::MouseButton button);
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
-  private:
+private:
     platform::gdi::Color colour_ = 0;
 };
 

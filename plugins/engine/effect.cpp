@@ -19,17 +19,13 @@ void TNotifyClass::AssignError(const TNotifyClass& source) const {
                         ClassName());
 }
 
-void TNotifyClass::Assign(const TNotifyClass& source) {
-    AssignError(source);
-}
+void TNotifyClass::Assign(const TNotifyClass& source) { AssignError(source); }
 
 void TNotifyClass::Changed() {
     if (OnChanged) OnChanged(this);
 }
 
-void TNotifyClass::ChildChanged(TNotifyClass*) {
-    Changed();
-}
+void TNotifyClass::ChildChanged(TNotifyClass*) { Changed(); }
 
 void TEnabledClass::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -47,12 +43,8 @@ void TEnabledClass::Changed() {
     if (enabled_) TNotifyClass::Changed();
 }
 
-void TAAPath::SetWidth(int width) {
-    update(*this, width_, width);
-}
-void TAAPath::SetColor(Color color) {
-    update(*this, color_, color);
-}
+void TAAPath::SetWidth(int width) { update(*this, width_, width); }
+void TAAPath::SetColor(Color color) { update(*this, color_, color); }
 
 void TAAPath::Assign(const TNotifyClass& source) {
     const auto* other = dynamic_cast<const TAAPath*>(&source);
@@ -62,21 +54,11 @@ void TAAPath::Assign(const TNotifyClass& source) {
     color_ = other->color_;
 }
 
-void TAAShadow::SetBlur(TBlurStrength blur) {
-    update(*this, blur_, blur);
-}
-void TAAShadow::SetAlpha(TAlpha alpha) {
-    update(*this, alpha_, alpha);
-}
-void TAAShadow::SetColor(Color color) {
-    update(*this, color_, color);
-}
-void TAAShadow::SetOffsetX(TOffset offset) {
-    update(*this, offsetX_, offset);
-}
-void TAAShadow::SetOffsetY(TOffset offset) {
-    update(*this, offsetY_, offset);
-}
+void TAAShadow::SetBlur(TBlurStrength blur) { update(*this, blur_, blur); }
+void TAAShadow::SetAlpha(TAlpha alpha) { update(*this, alpha_, alpha); }
+void TAAShadow::SetColor(Color color) { update(*this, color_, color); }
+void TAAShadow::SetOffsetX(TOffset offset) { update(*this, offsetX_, offset); }
+void TAAShadow::SetOffsetY(TOffset offset) { update(*this, offsetY_, offset); }
 
 void TAAShadow::Assign(const TNotifyClass& source) {
     const auto* other = dynamic_cast<const TAAShadow*>(&source);
@@ -89,15 +71,9 @@ void TAAShadow::Assign(const TNotifyClass& source) {
     offsetY_ = other->offsetY_;
 }
 
-void TAAGradual::SetStyle(TGradualStyle style) {
-    update(*this, style_, style);
-}
-void TAAGradual::SetStartColor(Color color) {
-    update(*this, startColor_, color);
-}
-void TAAGradual::SetEndColor(Color color) {
-    update(*this, endColor_, color);
-}
+void TAAGradual::SetStyle(TGradualStyle style) { update(*this, style_, style); }
+void TAAGradual::SetStartColor(Color color) { update(*this, startColor_, color); }
+void TAAGradual::SetEndColor(Color color) { update(*this, endColor_, color); }
 
 void TAAGradual::Assign(const TNotifyClass& source) {
     const auto* other = dynamic_cast<const TAAGradual*>(&source);
@@ -108,9 +84,7 @@ void TAAGradual::Assign(const TNotifyClass& source) {
     endColor_ = other->endColor_;
 }
 
-void TAATexture::SetMode(TTextureMode mode) {
-    update(*this, mode_, mode);
-}
+void TAATexture::SetMode(TTextureMode mode) { update(*this, mode_, mode); }
 
 void TAATexture::SetPicture(const TexturePicture* picture) {
     if (picture)
@@ -161,30 +135,14 @@ void TAAEffect::SetTexture(const TAATexture& texture) {
     Changed();
 }
 
-void TAAEffect::SetAlpha(TAlpha alpha) {
-    update(*this, alpha_, alpha);
-}
-void TAAEffect::SetBlur(TBlurStrength blur) {
-    update(*this, blur_, blur);
-}
-void TAAEffect::SetAngle(TAngle angle) {
-    update(*this, angle_, angle);
-}
-void TAAEffect::SetNoise(std::uint8_t noise) {
-    update(*this, noise_, noise);
-}
-void TAAEffect::SetSpray(TSprayRange spray) {
-    update(*this, spray_, spray);
-}
-void TAAEffect::SetOutline(bool outline) {
-    update(*this, outline_, outline);
-}
-void TAAEffect::SetHorzMirror(bool mirror) {
-    update(*this, horzMirror_, mirror);
-}
-void TAAEffect::SetVertMirror(bool mirror) {
-    update(*this, vertMirror_, mirror);
-}
+void TAAEffect::SetAlpha(TAlpha alpha) { update(*this, alpha_, alpha); }
+void TAAEffect::SetBlur(TBlurStrength blur) { update(*this, blur_, blur); }
+void TAAEffect::SetAngle(TAngle angle) { update(*this, angle_, angle); }
+void TAAEffect::SetNoise(std::uint8_t noise) { update(*this, noise_, noise); }
+void TAAEffect::SetSpray(TSprayRange spray) { update(*this, spray_, spray); }
+void TAAEffect::SetOutline(bool outline) { update(*this, outline_, outline); }
+void TAAEffect::SetHorzMirror(bool mirror) { update(*this, horzMirror_, mirror); }
+void TAAEffect::SetVertMirror(bool mirror) { update(*this, vertMirror_, mirror); }
 
 void TAAEffect::Assign(const TNotifyClass& source) {
     const auto* other = dynamic_cast<const TAAEffect*>(&source);

@@ -36,13 +36,13 @@ enum TTextureMode : std::uint8_t {
 
 // Settings copied from an object of another class.
 class EConvertError : public std::invalid_argument {
-  public:
+public:
     using std::invalid_argument::invalid_argument;
 };
 
 // A picture file that cannot be read.
 class EInvalidGraphic : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -50,7 +50,7 @@ class EInvalidGraphic : public std::runtime_error {
 // changes.  Settings are not copied (their notifications point at their
 // owners); Assign copies the values without notifying.  UI thread only.
 class TNotifyClass {
-  public:
+public:
     using TNotifyEvent = std::function<void(TNotifyClass* sender)>;
 
     explicit TNotifyClass(TNotifyEvent onChanged = {}) : OnChanged(std::move(onChanged)) {}
@@ -68,14 +68,14 @@ class TNotifyClass {
 
     TNotifyEvent OnChanged;
 
-  protected:
+protected:
     [[noreturn]] void AssignError(const TNotifyClass& source) const;
 };
 
 // Settings that can be switched off; while off they notify nobody, but
 // switching on or off always notifies.
 class TEnabledClass : public TNotifyClass {
-  public:
+public:
     using TNotifyClass::TNotifyClass;
 
     bool Enabled() const { return enabled_; }
@@ -85,13 +85,13 @@ class TEnabledClass : public TNotifyClass {
     void Changed() override;
     const char* ClassName() const override { return "TEnabledClass"; }
 
-  private:
+private:
     bool enabled_ = false;
 };
 
 // The stroke along the outlines.
 class TAAPath : public TEnabledClass {
-  public:
+public:
     using TEnabledClass::TEnabledClass;
 
     int Width() const { return width_; }  // work pixels
@@ -102,13 +102,13 @@ class TAAPath : public TEnabledClass {
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAAPath"; }
 
-  private:
+private:
     int width_ = 3;
     Color color_ = 0;
 };
 
 class TAAShadow : public TEnabledClass {
-  public:
+public:
     using TEnabledClass::TEnabledClass;
 
     TBlurStrength Blur() const { return blur_; }
@@ -125,7 +125,7 @@ class TAAShadow : public TEnabledClass {
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAAShadow"; }
 
-  private:
+private:
     TBlurStrength blur_ = 80;
     TAlpha alpha_ = 70;
     Color color_ = 0x444444;
@@ -134,7 +134,7 @@ class TAAShadow : public TEnabledClass {
 };
 
 class TAAGradual : public TEnabledClass {
-  public:
+public:
     using TEnabledClass::TEnabledClass;
 
     TGradualStyle Style() const { return style_; }
@@ -147,14 +147,14 @@ class TAAGradual : public TEnabledClass {
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAAGradual"; }
 
-  private:
+private:
     TGradualStyle style_ = gsLeftToRight;
     Color startColor_ = 0xFFFFFF;
     Color endColor_ = 0;
 };
 
 class TAATexture : public TEnabledClass {
-  public:
+public:
     using TEnabledClass::TEnabledClass;
 
     TTextureMode Mode() const { return mode_; }
@@ -169,7 +169,7 @@ class TAATexture : public TEnabledClass {
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAATexture"; }
 
-  private:
+private:
     TTextureMode mode_ = tmTiled;
     TexturePicture picture_;
 };
@@ -177,7 +177,7 @@ class TAATexture : public TEnabledClass {
 // All effects of a text.  It owns its four settings objects and hears
 // their changes as its own.
 class TAAEffect : public TNotifyClass {
-  public:
+public:
     explicit TAAEffect(TNotifyEvent onChanged = {});
 
     TAAPath& Path() { return path_; }
@@ -214,7 +214,7 @@ class TAAEffect : public TNotifyClass {
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAAEffect"; }
 
-  private:
+private:
     TNotifyEvent childNotification();
 
     TAAPath path_;

@@ -27,9 +27,7 @@ void fillColor(Bitmap& fill, Color color) {
     }
 }
 
-std::uint8_t clampByte(int v) {
-    return static_cast<std::uint8_t>(std::clamp(v, 0, 255));
-}
+std::uint8_t clampByte(int v) { return static_cast<std::uint8_t>(std::clamp(v, 0, 255)); }
 
 // Lays premultiplied ARGB pixels over the fill with their top-left corner at
 // (left, top); what falls outside the fill is cut off.

@@ -15,7 +15,7 @@ class TAAFontDlg;
 // effect between runs and lets the user change both in the form
 // TAAFontDlg, which exists only while Execute runs.  UI thread only.
 class TAAFontDialog {
-  public:
+public:
     using TNotifyEvent = std::function<void(TAAFontDialog& sender)>;
 
     TAAFontDialog();
@@ -45,7 +45,7 @@ class TAAFontDialog {
     // The form while Execute runs it, else nullptr.
     TAAFontDlg* Form() const { return form_; }
 
-  private:
+private:
     TAAEffect effect_;
     platform::gdi::Font font_;
     TAAFontDlg* form_ = nullptr;

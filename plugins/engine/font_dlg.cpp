@@ -63,9 +63,7 @@ int firstChecked(QRadioButton* const (&buttons)[N]) {
 
 }  // namespace
 
-TAAFontDlg::TAAFontDlg(QWidget* parent) : QDialog(parent) {
-    FormCreate();
-}
+TAAFontDlg::TAAFontDlg(QWidget* parent) : QDialog(parent) { FormCreate(); }
 
 void TAAFontDlg::FormCreate() {
     updating_ = false;
@@ -274,9 +272,7 @@ void TAAFontDlg::bindHandlers() {
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TAAEffect& TAAFontDlg::Effect() {
-    return Preview->Effect();
-}
+TAAEffect& TAAFontDlg::Effect() { return Preview->Effect(); }
 
 void TAAFontDlg::SetEffect(const TAAEffect& effect) {
     Preview->Effect().Assign(effect);
@@ -284,13 +280,9 @@ void TAAFontDlg::SetEffect(const TAAEffect& effect) {
     Preview->update();
 }
 
-const platform::gdi::Font& TAAFontDlg::PreviewFont() const {
-    return Preview->Font();
-}
+const platform::gdi::Font& TAAFontDlg::PreviewFont() const { return Preview->Font(); }
 
-void TAAFontDlg::SetPreviewFont(const platform::gdi::Font& font) {
-    Preview->SetFont(font);
-}
+void TAAFontDlg::SetPreviewFont(const platform::gdi::Font& font) { Preview->SetFont(font); }
 
 void TAAFontDlg::EffectToControls() {
     updating_ = true;

@@ -22,7 +22,7 @@ class TColourSwatch;
 // Exists only while TAAFontDialog::Execute runs it (or a test holds it).
 class TAAFontDlg : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TAAFontDlg(QWidget* parent = nullptr);
 
     // The effect being edited; setting it loads the controls.
@@ -58,7 +58,7 @@ class TAAFontDlg : public QDialog {
     QRadioButton *rbTile, *rbStretched, *rbCenter, *rbNormal;
     QPushButton *btnOpenPic, *btnClearPic, *btnFont, *btnColor, *btnOK, *btnCancel;
 
-  private:
+private:
     void FormCreate();
     void buildShadowGroup();
     void buildGradualGroup();

@@ -13,7 +13,7 @@ namespace engine {
 // whenever that effect changes.
 class TAALabel : public QWidget {
     Q_OBJECT
-  public:
+public:
     explicit TAALabel(QWidget* parent = nullptr);
 
     TAAEffect& Effect() { return effect_; }
@@ -25,10 +25,10 @@ class TAALabel : public QWidget {
     // The picture the label shows, at its current size.
     QImage Render() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     TAAEffect effect_;
     platform::gdi::Font font_;
     QString caption_;

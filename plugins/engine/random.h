@@ -7,7 +7,7 @@ namespace engine {
 // The small generator behind spray and noise (xorshift32): fast, and the
 // same sequence on every run, so a caption comes out the same each time.
 class Random {
-  public:
+public:
     explicit Random(std::uint32_t seed = 0x2545F491u) : state_(seed ? seed : 1) {}
 
     // A value in [0, n); 0 when n <= 0.
@@ -20,7 +20,7 @@ class Random {
             (static_cast<std::uint64_t>(state_) * static_cast<std::uint32_t>(n)) >> 32);
     }
 
-  private:
+private:
     std::uint32_t state_;
 };
 

@@ -10,9 +10,7 @@ namespace engine {
 
 namespace {
 
-int roundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
-}
+int roundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 }  // namespace
 

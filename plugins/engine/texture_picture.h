@@ -9,7 +9,7 @@ namespace engine {
 // Qt's image readers know (BMP, PNG, JPEG, GIF, ICO).  Icons keep their
 // transparency and are drawn over what lies below.
 class TexturePicture {
-  public:
+public:
     bool Empty() const { return image_.isNull(); }
     int Width() const { return image_.width(); }
     int Height() const { return image_.height(); }
@@ -27,7 +27,7 @@ class TexturePicture {
         return a.icon_ == b.icon_ && a.image_ == b.image_;
     }
 
-  private:
+private:
     QImage image_;
     bool icon_ = false;
 };

@@ -8,9 +8,7 @@
 
 namespace engine_test {
 
-inline std::string gbk(const char* utf8) {
-    return platform::text::utf8ToGbk(utf8);
-}
+inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
 // A 24-bit canvas of one colour with a font of the installed faces.
 struct TestCanvas {

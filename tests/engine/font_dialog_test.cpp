@@ -35,7 +35,7 @@ QApplication& app() {
 
 // Colour and font dialogs answered from queues; an empty queue cancels.
 class ScriptedChoosers : public Choosers {
-  public:
+public:
     ScriptedChoosers() : previous_(setChoosers(this)) {}
     ~ScriptedChoosers() override { setChoosers(previous_); }
     std::optional<platform::gdi::Color> chooseColor(QWidget*,
@@ -59,7 +59,7 @@ class ScriptedChoosers : public Choosers {
     std::vector<platform::gdi::Color> colourStarts;
     std::vector<platform::gdi::Font> fontStarts;
 
-  private:
+private:
     Choosers* previous_;
 };
 
@@ -80,7 +80,7 @@ platform::gdi::Font heiFont() {
 }
 
 class FontDialogTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { app(); }
 };
 
