@@ -20,11 +20,17 @@ function(velluminar_plugin target)
   install(TARGETS ${target} LIBRARY DESTINATION ${VELLUMINAR_INSTALL_DIR}/DLL)
 endfunction()
 
-# velluminar_test(target sources... LIBS libs...): one GoogleTest program run by CTest.
+# velluminar_test(target sources... [QT] LIBS libs...): one GoogleTest program
+# run by CTest.  QT: its main() creates the QApplication the widgets need.
 function(velluminar_test target)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "QT" "" "LIBS" ${ARGN})
   add_executable(${target} ${ARG_UNPARSED_ARGUMENTS})
-  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  if(ARG_QT)
+    target_link_libraries(${target} PRIVATE velluminar-qt-test-main)
+  else()
+    target_link_libraries(${target} PRIVATE GTest::gtest_main)
+  endif()
+  target_link_libraries(${target} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -72,8 +72,7 @@ void HeldFile::close() {
     fd_ = -1;
 }
 
-Status writeFileAtomically(const std::filesystem::path& path, const void* bytes,
-                           std::size_t size) {
+Status writeFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size) {
     std::filesystem::path temporary = path;
     temporary += ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);

@@ -42,7 +42,6 @@ private:
 // Writes `bytes` to `path` through a temporary file beside it that is flushed
 // and then renamed over the old file, so readers see either the old or the
 // new content, never a part.
-Status writeFileAtomically(const std::filesystem::path& path, const void* bytes,
-                           std::size_t size);
+Status writeFileAtomically(const std::filesystem::path& path, const void* bytes, std::size_t size);
 
 }  // namespace platform::files

@@ -51,9 +51,7 @@ bool Library::load(const std::filesystem::path& path) {
     return true;
 }
 
-void* Library::symbol(const char* name) const {
-    return handle_ ? dlsym(handle_, name) : nullptr;
-}
+void* Library::symbol(const char* name) const { return handle_ ? dlsym(handle_, name) : nullptr; }
 
 void Library::unload() {
     if (handle_) dlclose(handle_);

@@ -44,7 +44,6 @@ inline std::string fixedField(const char* field, std::size_t capacity) {
 
 // Writes `value` into a fixed-size field, cut to at most `maxBytes` bytes
 // (never splitting a double-byte character) and zero-padded.
-void setFixedField(char* field, std::size_t capacity, std::string_view value,
-                   std::size_t maxBytes);
+void setFixedField(char* field, std::size_t capacity, std::string_view value, std::size_t maxBytes);
 
 }  // namespace platform::text

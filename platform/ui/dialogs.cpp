@@ -20,8 +20,7 @@ Dialogs& dialogs() {
 
 Dialogs* setDialogs(Dialogs* replacement) { return installed.exchange(replacement); }
 
-std::string withDefaultExtension(const std::string& fileName,
-                                 const std::string& defaultExtension) {
+std::string withDefaultExtension(const std::string& fileName, const std::string& defaultExtension) {
     if (std::filesystem::path(fileName).has_extension()) return fileName;
     std::string first = defaultExtension.substr(0, defaultExtension.find(';'));
     if (first.rfind("*", 0) == 0) first.erase(0, 1);

@@ -36,6 +36,10 @@ public:
 
     // The short system beep.
     virtual void beep() = 0;
+
+    // Opens a file or an address with the desktop's default handler; false
+    // when it could not be started.
+    virtual bool openExternally(const std::string& fileOrUrl) = 0;
 };
 
 // The dialogs the application shows: the Qt ones unless a test installed others.
@@ -46,7 +50,6 @@ Dialogs* setDialogs(Dialogs* replacement);
 
 // Appends the first extension of `defaultExtension` ("*.asf;*.avi" -> ".asf")
 // to a file name that has none, as the save dialog does.
-std::string withDefaultExtension(const std::string& fileName,
-                                 const std::string& defaultExtension);
+std::string withDefaultExtension(const std::string& fileName, const std::string& defaultExtension);
 
 }  // namespace platform::ui

@@ -1,9 +1,11 @@
 #include "platform/ui/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QStringList>
+#include <QUrl>
 
 namespace platform::ui {
 namespace {
@@ -11,6 +13,11 @@ namespace {
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QWidget* parentWindow() { return QApplication::activeWindow(); }
+
+// An empty caption shows the application's name, as the system boxes do.
+QString caption(const std::string& s) {
+    return s.empty() ? QApplication::applicationDisplayName() : q(s);
+}
 
 // "Label(*.a;*.b)|*.a;*.b|..." -> "Label(*.a *.b);;..." for Qt.
 QString qtFilter(const std::string& filter) {
@@ -29,16 +36,16 @@ QString qtFilter(const std::string& filter) {
 
 }  // namespace
 
-void QtDialogs::warning(const std::string& caption, const std::string& text) {
-    QMessageBox::warning(parentWindow(), q(caption), q(text), QMessageBox::Ok);
+void QtDialogs::warning(const std::string& title, const std::string& text) {
+    QMessageBox::warning(parentWindow(), caption(title), q(text), QMessageBox::Ok);
 }
 
-void QtDialogs::information(const std::string& caption, const std::string& text) {
-    QMessageBox::information(parentWindow(), q(caption), q(text), QMessageBox::Ok);
+void QtDialogs::information(const std::string& title, const std::string& text) {
+    QMessageBox::information(parentWindow(), caption(title), q(text), QMessageBox::Ok);
 }
 
-bool QtDialogs::question(const std::string& caption, const std::string& text) {
-    return QMessageBox::question(parentWindow(), q(caption), q(text),
+bool QtDialogs::question(const std::string& title, const std::string& text) {
+    return QMessageBox::question(parentWindow(), caption(title), q(text),
                                  QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
@@ -63,5 +70,10 @@ std::optional<std::string> QtDialogs::chooseFolder(const std::string& title) {
 }
 
 void QtDialogs::beep() { QApplication::beep(); }
+
+bool QtDialogs::openExternally(const std::string& fileOrUrl) {
+    QUrl url = QUrl::fromUserInput(q(fileOrUrl));
+    return url.isValid() && QDesktopServices::openUrl(url);
+}
 
 }  // namespace platform::ui

@@ -14,6 +14,7 @@ public:
     std::optional<std::string> saveFile(const FileDialogOptions& options) override;
     std::optional<std::string> chooseFolder(const std::string& title) override;
     void beep() override;
+    bool openExternally(const std::string& fileOrUrl) override;
 };
 
 }  // namespace platform::ui

@@ -62,6 +62,12 @@ public:
         return nextFile({title, "", "", ""});
     }
     void beep() override { ++beeps_; }
+    bool openExternally(const std::string& fileOrUrl) override {
+        opened_.push_back(fileOrUrl);
+        return openSucceeds_;
+    }
+    void setOpenSucceeds(bool succeeds) { openSucceeds_ = succeeds; }
+    const std::vector<std::string>& opened() const { return opened_; }
 
 private:
     std::optional<std::string> nextFile(const FileDialogOptions& options) {
@@ -77,6 +83,8 @@ private:
     std::vector<FileDialogOptions> fileDialogs_;
     std::deque<bool> questionAnswers_;
     std::deque<std::optional<std::string>> fileAnswers_;
+    std::vector<std::string> opened_;
+    bool openSucceeds_ = true;
     int beeps_ = 0;
 };
 

@@ -30,16 +30,6 @@ inline const std::filesystem::path& clipFolder() {
     return folder;
 }
 
-// A QCoreApplication for the posted end-of-stream calls, made on first use.
-inline void ensureApplication() {
-    if (QCoreApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "media_tests";
-    static char* argv[] = {name, nullptr};
-    static auto* app = new QCoreApplication(argc, argv);
-    (void)app;
-}
-
 // Runs the event loop until `done` holds or a generous time-out passes.
 inline bool processEventsUntil(const std::function<bool()>& done,
                                std::chrono::seconds timeout = std::chrono::seconds(60)) {

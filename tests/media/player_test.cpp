@@ -74,6 +74,8 @@ struct ClipCase {
     double frameTime100ns;
 };
 
+void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.fileName; }
+
 std::vector<ClipCase> videoClips() {
     std::vector<ClipCase> cases;
     for (const auto& clip : fixtures::standardClips()) {
@@ -86,7 +88,6 @@ std::vector<ClipCase> videoClips() {
 
 class PlayerClipTest : public ::testing::TestWithParam<ClipCase> {
   protected:
-    void SetUp() override { media_tests::ensureApplication(); }
     std::filesystem::path path() const { return clipFolder() / GetParam().fileName; }
     Player player{PlayerOptions{false}};
     HookLog log;
@@ -205,7 +206,6 @@ INSTANTIATE_TEST_SUITE_P(GeneratedClips, PlayerClipTest, ::testing::ValuesIn(vid
 
 class PlayerTest : public ::testing::Test {
   protected:
-    void SetUp() override { media_tests::ensureApplication(); }
     Player player{PlayerOptions{false}};
 };
 

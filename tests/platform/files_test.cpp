@@ -11,8 +11,8 @@ using namespace platform::files;
 namespace {
 
 std::filesystem::path freshPath(const char* name) {
-    auto path = std::filesystem::temp_directory_path() /
-                (std::string(name) + std::to_string(::getpid()));
+    auto path =
+        std::filesystem::temp_directory_path() / (std::string(name) + std::to_string(::getpid()));
     std::filesystem::remove(path);
     return path;
 }

@@ -67,8 +67,7 @@ TEST(BmpFile, RoundTripsA24BitPicture) {
     ASSERT_TRUE(back);
     ASSERT_EQ(back->width(), 3);
     ASSERT_EQ(back->height(), 2);
-    for (int y = 0; y < 2; ++y)
-        EXPECT_EQ(0, std::memcmp(back->row(y), picture.row(y), 9)) << y;
+    for (int y = 0; y < 2; ++y) EXPECT_EQ(0, std::memcmp(back->row(y), picture.row(y), 9)) << y;
     std::filesystem::remove(path);
     EXPECT_FALSE(readBmp24(path));
 }

@@ -13,14 +13,19 @@ TEST(Gbk, RoundTripsChineseAndAscii) {
 
 TEST(Gbk, EachUndecodableByteBecomesOneReplacement) {
     // 0xFF is never a GBK lead byte; a lone lead byte at the end is incomplete.
-    EXPECT_EQ(gbkToUtf8("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(gbkToUtf8("a\xFF"
+                        "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(gbkToUtf8("a\xFF\xFF"), "a\xEF\xBF\xBD\xEF\xBF\xBD");
     EXPECT_EQ(gbkToUtf8("a\xD7"), "a\xEF\xBF\xBD");
 }
 
 TEST(Gbk, UnencodableCharacterBecomesQuestionMark) {
-    EXPECT_EQ(utf8ToGbk("a\xF0\x9F\x98\x80" "b"), "a?b");  // an emoji
-    EXPECT_EQ(utf8ToGbk("a\xC3"), "a?");                    // cut UTF-8
+    EXPECT_EQ(utf8ToGbk("a\xF0\x9F\x98\x80"
+                        "b"),
+              "a?b");                     // an emoji
+    EXPECT_EQ(utf8ToGbk("a\xC3"), "a?");  // cut UTF-8
 }
 
 TEST(Gbk, SplitsByTheTwoHighBytesRule) {
@@ -30,10 +35,12 @@ TEST(Gbk, SplitsByTheTwoHighBytesRule) {
     } cases[] = {
         {"Ab", {1, 1}},
         {"\xD7\xD6", {2}},
-        {"\x81\x40", {1, 1}},          // trail byte below 0x80: two characters
-        {"a\xD7", {1, 1}},             // lone lead byte at the end
+        {"\x81\x40", {1, 1}},  // trail byte below 0x80: two characters
+        {"a\xD7", {1, 1}},     // lone lead byte at the end
         {"\x80\x80", {2}},
-        {"\x80" "a", {1, 1}},
+        {"\x80"
+         "a",
+         {1, 1}},
         {"\xD7\xD6\xC4", {2, 1}},
         {"", {}},
     };

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QImage>
+#include <QMainWindow>
+
+#include "editor/media/media_state.h"
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QScrollBar;
+class QSlider;
+class QStatusBar;
+class QTabWidget;
+class QTableWidget;
+class QTextEdit;
+class QTimer;
+class QToolBar;
+class QToolButton;
+class StatusPanel;
+class VideoBoxWidget;
+
+// The title editor's main window.  Its construction is the editor's whole
+// initialisation; closing it always succeeds and releases everything in an
+// order that leaves no callback running on freed objects.
+class TMain : public QMainWindow {
+public:
+    TMain();
+    ~TMain() override;
+
+    // Fits the video box to a video of the given size (see fitVideoBox).
+    void VideoSize(int width, int height);
+
+    // Commands of this window.
+    void N7Click();         // quit
+    void CopyRightClick();  // About
+    void N14Click();        // help
+    void N15Click();        // check for a newer version
+
+    // Repaints the status bar's panel from the media state.
+    void refreshStatusBar();
+    StatusPanel* statusPanel() const { return StatusBar1Panel; }
+
+    // The media state; UI thread, except its members marked otherwise.
+    MediaState media;
+
+    // Menu "&文    件".
+    QAction* N2;
+    QAction* OpenAudio;
+    QAction* N3;
+    QAction* N4;
+    QAction* CloseTiTleFile;
+    QAction* AVS1;
+    QAction* KSC;
+    QAction* N7;
+    // Menu "&设    置".
+    QAction* N6;
+    QAction* N8;
+    QMenu* SetFrame;
+    QAction* N29971;
+    QAction* N251;
+    QAction* N241;
+    QMenu* ChangeSpeed;
+    QAction* JD_1;
+    QAction* JD_2;
+    QAction* Follow_TiTle;
+    QMenu* ForwardStyle;
+    QAction* OK;
+    QAction* Movie;
+    // Menu "&帮    助".
+    QAction* CopyRight;
+    QAction* N14;
+    QAction* N15;
+    // Menu "&无模式字幕".
+    QMenu* Premiere;
+    QAction* NewTiTleFile;
+    QAction* OpenTiTleFile;
+
+    // Fixed controls, positions in client pixels.
+    QLabel* Image4;
+    QLabel* Image6;
+    QLabel* Image5;
+    QFrame* InfoPanel;
+    QLabel* VideoFile;
+    QLabel* CaptFile;
+    VideoBoxWidget* VideoWindow;
+    QImage Image7;  // the 640 x 384 no-video picture
+    QToolBar* ToolBar1;
+    QToolButton* BT_Start;
+    QToolButton* BT_HTFrame;
+    QToolButton* BT_Play;
+    QToolButton* BT_Stop;
+    QToolButton* BT_QJFrame;
+    QToolButton* BT_End;
+    QLabel* TimePanel;
+    QSlider* SoundBar;
+    QLabel* LineImage;
+    QScrollBar* LineBar;
+    QTableWidget* DLL;
+    QTabWidget* CtrlPage;
+    QWidget* TiTlePage;
+    QWidget* KarokPage;
+    QWidget* MovieTiTle;
+    QTableWidget* TiT_Edit;
+    QTextEdit* CaptionEdit;
+    QStatusBar* StatusBar1;
+
+    // Timers of the window; all stop before anything they use is released.
+    QTimer* AATimer1;  // 100 ms: time display and timeline cursor
+    QTimer* FTimer;    // 50 ms: ends a video frame step
+    QTimer* AATimer2;  // one period: ends an audio frame step
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void createMenus();
+    void createControls();
+    void createTimers();
+    void FormCreate();
+    void FormCloseQuery();
+
+    StatusPanel* StatusBar1Panel = nullptr;
+    bool closed_ = false;
+};
