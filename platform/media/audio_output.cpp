@@ -26,7 +26,7 @@ constexpr int kBytesPerFrame = kChannels * 2;  // interleaved signed 16-bit
 
 // Decodes on demand as the sink pulls; lives on the audio thread.
 class PullDevice : public QIODevice {
-  public:
+public:
     PullDevice(std::unique_ptr<MediaFile> file, int sinkRate, AudioPosition& position)
         : file_(std::move(file)), sinkRate_(sinkRate), position_(position) {}
     ~PullDevice() override { swr_free(&resampler_); }
@@ -65,7 +65,7 @@ class PullDevice : public QIODevice {
     qint64 writeData(const char*, qint64) override { return -1; }
     qint64 bytesAvailable() const override { return 1 << 20; }
 
-  private:
+private:
     std::int64_t bytesToMedia(qint64 bytes) const {
         return static_cast<std::int64_t>(static_cast<double>(bytes) / kBytesPerFrame / sinkRate_ *
                                          1e7 * rate_);
@@ -117,7 +117,7 @@ class PullDevice : public QIODevice {
 };
 
 class QtAudioOutput : public AudioOutput {
-  public:
+public:
     QtAudioOutput(std::unique_ptr<MediaFile> file, const QAudioDevice& device,
                   const QAudioFormat& format, int volume) {
         thread_.start();
@@ -160,7 +160,7 @@ class QtAudioOutput : public AudioOutput {
     }
     const AudioPosition& position() const override { return position_; }
 
-  private:
+private:
     template <typename Job>
     void onAudioThread(Job job) {
         QMetaObject::invokeMethod(context_, job, Qt::BlockingQueuedConnection);
@@ -176,9 +176,7 @@ class QtAudioOutput : public AudioOutput {
 
 }  // namespace
 
-bool audioDeviceAvailable() {
-    return !QMediaDevices::defaultAudioOutput().isNull();
-}
+bool audioDeviceAvailable() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
 std::unique_ptr<AudioOutput> AudioOutput::create(const std::filesystem::path& path, int volume) {
     QAudioDevice device = QMediaDevices::defaultAudioOutput();

@@ -12,7 +12,7 @@ namespace platform::media {
 // the file, so sound never waits for video decoding.  Its methods are called
 // on the UI thread; they return when the audio thread has done them.
 class AudioOutput {
-  public:
+public:
     // nullptr when the machine has no sound device or the file's sound
     // cannot be decoded.
     static std::unique_ptr<AudioOutput> create(const std::filesystem::path& path, int volume);

@@ -7,9 +7,7 @@ extern "C" {
 
 namespace platform::media {
 
-BgrConverter::~BgrConverter() {
-    sws_freeContext(scaler_);
-}
+BgrConverter::~BgrConverter() { sws_freeContext(scaler_); }
 
 gdi::ImageView BgrConverter::convert(const AVFrame* frame) {
     if (frame->width <= 0 || frame->height <= 0) return {};

@@ -13,7 +13,7 @@ namespace platform::media {
 // Converts decoded frames to BGR24 rows (top row first, 4-byte aligned rows)
 // in a buffer it owns and reuses.  One thread uses it at a time.
 class BgrConverter {
-  public:
+public:
     BgrConverter() = default;
     ~BgrConverter();
     BgrConverter(const BgrConverter&) = delete;
@@ -22,7 +22,7 @@ class BgrConverter {
     // The converted picture; valid until the next call.  Empty on failure.
     gdi::ImageView convert(const AVFrame* frame);
 
-  private:
+private:
     SwsContext* scaler_ = nullptr;
     std::vector<std::uint8_t> pixels_;
 };

@@ -18,7 +18,7 @@ namespace platform::media {
 // the demuxer to a key frame before the target and decodes forward.
 // Decoding-thread only.
 class FrameSource {
-  public:
+public:
     explicit FrameSource(MediaFile& file, std::size_t budgetBytes = 256u << 20);
 
     // The frame nearest `time100ns` (the earlier of two equally near), or
@@ -31,7 +31,7 @@ class FrameSource {
     bool atEnd() const { return ended_ && cursor_ >= run_.size(); }
     std::size_t cachedFrames() const { return run_.size(); }
 
-  private:
+private:
     bool nearestInRun(std::int64_t time100ns, std::size_t* index) const;
     bool worthDecodingForward(std::int64_t time100ns) const;
     bool decodeOne();

@@ -44,9 +44,7 @@ DecodedFrame::DecodedFrame(AVFrame* frame, std::int64_t time100ns, bool key)
         if (buffer != nullptr) bytes += buffer->size;
 }
 
-DecodedFrame::~DecodedFrame() {
-    av_frame_free(&frame);
-}
+DecodedFrame::~DecodedFrame() { av_frame_free(&frame); }
 
 MediaFile::MediaFile() = default;
 

@@ -44,7 +44,7 @@ struct MediaInfo {
 // each read the file through their own MediaFile and seek independently.
 // Not thread-safe: one thread uses it at a time.
 class MediaFile {
-  public:
+public:
     enum class Purpose { Video, Audio };
 
     MediaFile();
@@ -70,7 +70,7 @@ class MediaFile {
     // before `time100ns`; false when the container keeps no index.
     bool indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const;
 
-  private:
+private:
     bool readPacketForStream();
     std::int64_t toMediaTime(std::int64_t timestamp) const;
     std::int64_t fromMediaTime(std::int64_t time100ns) const;

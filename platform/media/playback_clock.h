@@ -19,7 +19,7 @@ struct AudioPosition {
 // device's position while sound is playing.  Any thread may read it; the UI
 // thread sets it.
 class PlaybackClock {
-  public:
+public:
     void setAudioPosition(const AudioPosition* audio);
     // Starts counting from `time100ns` at `rate`.
     void start(std::int64_t time100ns, double rate);
@@ -28,7 +28,7 @@ class PlaybackClock {
     std::int64_t now100ns() const;
     bool running() const;
 
-  private:
+private:
     using Steady = std::chrono::steady_clock;
     mutable std::mutex lock_;
     bool running_ = false;

@@ -1,6 +1,7 @@
 #include "platform/media/player.h"
 
 #include <QObject>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,8 +27,12 @@ constexpr std::int64_t kLongestPacingWait100ns = 500'000;  // re-read the clock 
 }  // namespace
 
 class Player::Impl {
-  public:
-    explicit Impl(PlayerOptions options) : options_(options) {}
+public:
+    explicit Impl(PlayerOptions options) : options_(options) {
+        endTimer_.setSingleShot(true);
+        endTimer_.setInterval(0);
+        QObject::connect(&endTimer_, &QTimer::timeout, [this] { onEndOfStream(); });
+    }
     ~Impl() { close(); }
 
     Status open(const std::filesystem::path& path);
@@ -51,8 +56,12 @@ class Player::Impl {
     std::atomic<double> rate_{1.0};  // also read by the streaming thread
     int volume_ = 10000;
     std::function<void()> endHandler_;
-    int session_ = 0;   // counts opens, so a late end-of-stream call of a closed file is ignored
-    QObject notifier_;  // receives the queued end-of-stream calls on the UI thread
+    std::atomic<int> session_{0};  // counts closes, so a late end of a closed file is ignored
+    // The streaming thread starts it by a queued call by name (so nothing it
+    // allocates crosses threads); it fires on the UI thread.
+    QTimer endTimer_;
+    std::atomic<int> endedSession_{-1};
+    void onEndOfStream();
 
     // Streaming thread's outlets; under hookLock_, which the streaming thread
     // holds while a frame passes the hooks or the renderer.
@@ -61,7 +70,7 @@ class Player::Impl {
     CompositeHook composite_;
     VideoRenderer* renderer_ = nullptr;
 
-  private:
+private:
     struct Queued {
         FramePtr frame;
         std::uint64_t generation;
@@ -238,9 +247,14 @@ std::int64_t Player::Impl::position() const {
                                     std::max<std::int64_t>(info_.duration100ns, 0));
 }
 
-std::int64_t Player::Impl::endTime100ns() const {
-    return info_.duration100ns;
+void Player::Impl::onEndOfStream() {
+    if (endedSession_.exchange(-1) != session_ || !open_) return;
+    pause();
+    clock_.hold(info_.duration100ns);
+    if (endHandler_) endHandler_();
 }
+
+std::int64_t Player::Impl::endTime100ns() const { return info_.duration100ns; }
 
 // Decoding thread: answers seeks and keeps a few frames decoded ahead.
 void Player::Impl::decodeLoop() {
@@ -299,16 +313,8 @@ void Player::Impl::streamLoop() {
             std::int64_t left100ns = endTime100ns() - clock_.now100ns();
             if (left100ns <= 0) {
                 endPosted_ = true;
-                int session = session_;
-                QMetaObject::invokeMethod(
-                    &notifier_,
-                    [this, session] {
-                        if (session != session_ || !open_) return;
-                        pause();
-                        clock_.hold(info_.duration100ns);
-                        if (endHandler_) endHandler_();
-                    },
-                    Qt::QueuedConnection);
+                endedSession_ = session_.load();
+                QMetaObject::invokeMethod(&endTimer_, "start", Qt::QueuedConnection);
                 continue;
             }
             wake_.wait_for(
@@ -373,48 +379,24 @@ void Player::Impl::deliver(const Queued& item, std::unique_lock<std::mutex>& loc
 Player::Player(PlayerOptions options) : impl_(std::make_unique<Impl>(options)) {}
 Player::~Player() = default;
 
-Status Player::open(const std::filesystem::path& path) {
-    return impl_->open(path);
-}
-void Player::close() {
-    impl_->close();
-}
-bool Player::isOpen() const {
-    return impl_->open_;
-}
-bool Player::hasVideo() const {
-    return impl_->info_.hasVideo;
-}
-bool Player::hasAudio() const {
-    return impl_->info_.hasAudio;
-}
-int Player::sourceWidth() const {
-    return impl_->info_.width;
-}
-int Player::sourceHeight() const {
-    return impl_->info_.height;
-}
-double Player::averageFrameTime100ns() const {
-    return impl_->info_.averageFrameTime100ns;
-}
-std::int64_t Player::duration100ns() const {
-    return impl_->info_.duration100ns;
-}
+Status Player::open(const std::filesystem::path& path) { return impl_->open(path); }
+void Player::close() { impl_->close(); }
+bool Player::isOpen() const { return impl_->open_; }
+bool Player::hasVideo() const { return impl_->info_.hasVideo; }
+bool Player::hasAudio() const { return impl_->info_.hasAudio; }
+int Player::sourceWidth() const { return impl_->info_.width; }
+int Player::sourceHeight() const { return impl_->info_.height; }
+double Player::averageFrameTime100ns() const { return impl_->info_.averageFrameTime100ns; }
+std::int64_t Player::duration100ns() const { return impl_->info_.duration100ns; }
 
-void Player::run() {
-    impl_->run();
-}
-void Player::pause() {
-    impl_->pause();
-}
+void Player::run() { impl_->run(); }
+void Player::pause() { impl_->pause(); }
 void Player::stop() {
     impl_->pause();
     impl_->seek(0);
     if (impl_->open_) impl_->state_ = State::Stopped;
 }
-State Player::state() const {
-    return impl_->state_;
-}
+State Player::state() const { return impl_->state_; }
 
 void Player::setRate(double rate) {
     if (!(rate > 0)) return;
@@ -426,24 +408,16 @@ void Player::setRate(double rate) {
         if (impl_->audio_) impl_->audio_->start(at100ns, rate);
     }
 }
-double Player::rate() const {
-    return impl_->rate_;
-}
+double Player::rate() const { return impl_->rate_; }
 
 void Player::setVolume(int volume) {
     impl_->volume_ = std::clamp(volume, 0, 10000);
     if (impl_->audio_) impl_->audio_->setVolume(impl_->volume_);
 }
-int Player::volume() const {
-    return impl_->volume_;
-}
+int Player::volume() const { return impl_->volume_; }
 
-bool Player::seek(std::int64_t time100ns) {
-    return impl_->seek(time100ns);
-}
-std::int64_t Player::position100ns() const {
-    return impl_->position();
-}
+bool Player::seek(std::int64_t time100ns) { return impl_->seek(time100ns); }
+std::int64_t Player::position100ns() const { return impl_->position(); }
 
 void Player::setGrabHook(GrabHook hook) {
     std::lock_guard guard(impl_->hookLock_);

@@ -38,7 +38,7 @@ using CompositeHook = std::function<void(VideoSample& sample)>;
 // Where the streaming thread hands each frame it shows.  present() runs on the
 // streaming thread; the frame is only valid during the call.
 class VideoRenderer {
-  public:
+public:
     virtual ~VideoRenderer() = default;
     virtual void present(const gdi::ConstImageView& frame, std::int64_t time100ns) = 0;
 };
@@ -49,7 +49,7 @@ struct PlayerOptions {
 };
 
 class Player {
-  public:
+public:
     explicit Player(PlayerOptions options = {});
     ~Player();  // closes
     Player(const Player&) = delete;
@@ -101,7 +101,7 @@ class Player {
     // end of the file.
     void setEndOfStreamHandler(std::function<void()> handler);
 
-  private:
+private:
     class Impl;
     std::unique_ptr<Impl> impl_;
 };

@@ -13,7 +13,7 @@ namespace platform::media {
 // frame (or after clear()) it shows its idle picture, if any.
 // Detach it from the player before it is destroyed.
 class VideoWidget : public QWidget, public VideoRenderer {
-  public:
+public:
     explicit VideoWidget(QWidget* parent = nullptr);
 
     void present(const gdi::ConstImageView& frame, std::int64_t time100ns) override;
@@ -22,10 +22,10 @@ class VideoWidget : public QWidget, public VideoRenderer {
     // A copy of the frame shown last (empty when none); for tests and views.
     QImage currentFrame() const;
 
-  protected:
+protected:
     void paintEvent(QPaintEvent* event) override;
 
-  private:
+private:
     mutable std::mutex lock_;  // guards frame_: the streaming thread writes it
     QImage frame_;
     QImage idle_;  // UI thread only

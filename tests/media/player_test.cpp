@@ -47,7 +47,7 @@ struct HookLog {
 };
 
 class LoggingRenderer : public VideoRenderer {
-  public:
+public:
     explicit LoggingRenderer(HookLog& log, std::chrono::milliseconds delay = {})
         : log_(log), delay_(delay) {}
     void present(const platform::gdi::ConstImageView& frame, std::int64_t time100ns) override {
@@ -55,7 +55,7 @@ class LoggingRenderer : public VideoRenderer {
         log_.add('r', frame, time100ns);
     }
 
-  private:
+private:
     HookLog& log_;
     std::chrono::milliseconds delay_;
 };
@@ -87,7 +87,7 @@ std::vector<ClipCase> videoClips() {
 }
 
 class PlayerClipTest : public ::testing::TestWithParam<ClipCase> {
-  protected:
+protected:
     std::filesystem::path path() const { return clipFolder() / GetParam().fileName; }
     Player player{PlayerOptions{false}};
     HookLog log;
@@ -205,7 +205,7 @@ INSTANTIATE_TEST_SUITE_P(GeneratedClips, PlayerClipTest, ::testing::ValuesIn(vid
                          clipName);
 
 class PlayerTest : public ::testing::Test {
-  protected:
+protected:
     Player player{PlayerOptions{false}};
 };
 
