@@ -55,7 +55,7 @@ MediaFile::~MediaFile() {
     avformat_close_input(&format_);
 }
 
-Status MediaFile::open(const std::filesystem::path& path, Purpose purpose) {
+Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int decoderThreads) {
     if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0)
         return Status::failure("cannot open " + path.string());
     if (avformat_find_stream_info(format_, nullptr) < 0)
@@ -107,7 +107,7 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose) {
     decoder_ = avcodec_alloc_context3(codec);
     if (decoder_ == nullptr || avcodec_parameters_to_context(decoder_, stream->codecpar) < 0)
         return Status::failure("cannot set up the decoder");
-    decoder_->thread_count = 1;  // one decoding thread; the player pipelines the rest
+    decoder_->thread_count = decoderThreads;
     decoder_->pkt_timebase = stream->time_base;
     if (avcodec_open2(decoder_, codec, nullptr) < 0) {
         avcodec_free_context(&decoder_);

@@ -52,7 +52,8 @@ public:
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
-    Status open(const std::filesystem::path& path, Purpose purpose);
+    // `decoderThreads` 0: one per core.
+    Status open(const std::filesystem::path& path, Purpose purpose, int decoderThreads = 1);
     const MediaInfo& info() const { return info_; }
     bool decoding() const { return decoder_ != nullptr; }
 

@@ -109,7 +109,7 @@ private:
 Status Player::Impl::open(const std::filesystem::path& path) {
     close();
     auto file = std::make_unique<MediaFile>();
-    Status opened = file->open(path, MediaFile::Purpose::Video);
+    Status opened = file->open(path, MediaFile::Purpose::Video, options_.decoderThreads);
     info_ = file->info();
     bool video = opened.ok();
     if (video) {

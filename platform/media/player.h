@@ -46,6 +46,8 @@ public:
 struct PlayerOptions {
     // false: never use a sound device; time comes from the system clock.
     bool useAudioDevice = true;
+    // Threads of the video decoder; 0: as many as the machine has cores.
+    int decoderThreads = 0;
 };
 
 class Player {
