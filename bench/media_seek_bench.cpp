@@ -15,36 +15,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_clip.h"
 #include "platform/media/player.h"
-#include "tests/fixtures/clip_generator.h"
 
 namespace {
 
+using bench::clip;
+using bench::clipPath;
+
 using platform::media::Player;
 using platform::media::PlayerOptions;
-
-const fixtures::NamedClip& clip() {
-    static const fixtures::NamedClip named = fixtures::benchmarkClip();
-    return named;
-}
-
-const std::filesystem::path& clipPath() {
-    static const std::filesystem::path path = [] {
-        std::filesystem::path folder = VELLUMINAR_BENCH_CLIPS;
-        std::filesystem::create_directories(folder);
-        auto file = folder / clip().fileName;
-        if (!std::filesystem::exists(file)) {
-            std::fprintf(stderr, "writing %s ...\n", file.c_str());
-            auto status = fixtures::writeClip(file, clip().spec);
-            if (!status) {
-                std::fprintf(stderr, "%s\n", status.message().c_str());
-                std::exit(1);
-            }
-        }
-        return file;
-    }();
-    return path;
-}
 
 // The same random frames for both sides.
 const std::vector<int>& seekFrames() {
