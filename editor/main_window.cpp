@@ -14,6 +14,7 @@
 
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
+#include "editor/media/main_media.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
@@ -86,6 +87,9 @@ void TMain::FormCreate() {
     CaptionEdit->setFixedHeight(179);
     media.FrameCount = 0;
 
+    // The live-grab and plug-in frame bitmaps, the graph and both grabbers.
+    createMediaSide();
+
     media.GrabFrames = false;
     media.AudioMode = false;
     media.Measuring = false;
@@ -117,6 +121,9 @@ void TMain::FormCloseQuery() {
     if (closed_) return;
     closed_ = true;
     for (QTimer* timer : {AATimer1, FTimer, AATimer2}) timer->stop();
+    // The graph stops and both grabbers are detached before the bitmaps
+    // they write are freed.
+    releaseMediaSide();
     cindralux::remove();
 }
 

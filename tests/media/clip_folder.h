@@ -13,21 +13,27 @@ namespace media_tests {
 
 // The generated clips, written once per test program into a temporary folder.
 inline const std::filesystem::path& clipFolder() {
-    static const std::filesystem::path folder = [] {
-        auto path = std::filesystem::temp_directory_path() /
-                    ("velluminar-clips-" + std::to_string(QCoreApplication::applicationPid()));
-        std::filesystem::create_directories(path);
-        for (const auto& clip : fixtures::standardClips()) {
-            auto status = fixtures::writeClip(path / clip.fileName, clip.spec);
-            if (!status) throw std::runtime_error(status.message());
+    struct Folder {
+        std::filesystem::path path;
+        Folder() {
+            path = std::filesystem::temp_directory_path() /
+                   ("velluminar-clips-" + std::to_string(QCoreApplication::applicationPid()));
+            std::filesystem::create_directories(path);
+            for (const auto& clip : fixtures::standardClips()) {
+                auto status = fixtures::writeClip(path / clip.fileName, clip.spec);
+                if (!status) throw std::runtime_error(status.message());
+            }
+            fixtures::writeSound(path / "sound.wav", 2.0);
+            if (fixtures::hasEncoder("libmp3lame") || fixtures::hasEncoder("libshine"))
+                fixtures::writeSound(path / "sound.mp3", 2.0);
         }
-        fixtures::writeSound(path / "sound.wav", 2.0);
-        if (fixtures::hasEncoder("libmp3lame") || fixtures::hasEncoder("libshine"))
-            fixtures::writeSound(path / "sound.mp3", 2.0);
-        std::atexit([] { std::filesystem::remove_all(clipFolder()); });
-        return path;
-    }();
-    return folder;
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Runs the event loop until `done` holds or a generous time-out passes.
