@@ -1,12 +1,13 @@
 // Frame stepping through the editor's transport on one 1080p long-GOP clip
-// (GOP 250, B-frames): the time from a step command until its frame has been
+// (GOP 250, B-frames) in the editor's graph: the time from a step command until its frame has been
 // delivered through the hooks, as the median over a run of steps:
 //  - forward, one frame at a time from frame 100;
 //  - backward from frame 270 to frame 230, across the group boundary at 250.
 // The clip is written on first use into the build tree and kept.
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,8 +15,8 @@
 #include <vector>
 
 #include "bench/bench_clip.h"
+#include "editor/media/media_graph.h"
 #include "editor/media/media_state.h"
-#include "editor/media/player_transport.h"
 #include "editor/media/transport.h"
 #include "platform/media/player.h"
 
@@ -39,11 +40,12 @@ public:
 };
 
 struct Stepper {
-    platform::media::Player player{platform::media::PlayerOptions{false}};
-    PlayerTransport adapter{player};
+    QWidget videoBox;
+    MediaGraph graph{&videoBox, platform::media::PlayerOptions{false}};
+    platform::media::Player& player = graph.player();
     MediaState media;
     NoWindow window;
-    Transport transport{media, adapter, window};
+    Transport transport{media, graph, window};
     int delivered = -1;
 
     bool open() {
@@ -104,7 +106,9 @@ BENCHMARK(BM_StepForward)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StepBackAcrossGroup)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // The graph's video window needs a GUI application, not a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     clipPath();
     benchmark::RunSpecifiedBenchmarks();

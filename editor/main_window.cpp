@@ -15,12 +15,14 @@
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
 #include "editor/media/main_media.h"
+#include "editor/media/main_transport.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
 #include "editor/video_box.h"
 #include "editor/video_box_widget.h"
 #include "platform/module/module.h"
+#include "platform/ui/message_hook.h"
 
 namespace {
 
@@ -89,6 +91,8 @@ void TMain::FormCreate() {
 
     // The live-grab and plug-in frame bitmaps, the graph and both grabbers.
     createMediaSide();
+    // The transport, its step timers, the timeline and the Space hook.
+    createTransport();
 
     media.GrabFrames = false;
     media.AudioMode = false;
@@ -123,7 +127,9 @@ void TMain::FormCloseQuery() {
     for (QTimer* timer : {AATimer1, FTimer, AATimer2}) timer->stop();
     // The graph stops and both grabbers are detached before the bitmaps
     // they write are freed.
+    platform::ui::setMessageHook({});
     releaseMediaSide();
+    transport_.reset();
     cindralux::remove();
 }
 

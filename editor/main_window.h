@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class MainMedia;
+class MainTransport;
 class StatusPanel;
 class VideoBoxWidget;
 
@@ -58,6 +59,9 @@ public:
     void MyEvent(platform::media::VideoSample& sample, std::size_t lengthBytes,
                  double sampleSeconds);
     MainMedia& mediaSide() { return *mediaSide_; }
+    // The transport tool bar, step timers and timeline
+    // (editor/media/main_transport.cpp).
+    MainTransport& transportSide() { return *transport_; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -144,9 +148,11 @@ private:
 
     void createMediaSide();
     void releaseMediaSide();
+    void createTransport();
 
     StatusPanel* StatusBar1Panel = nullptr;
     // The graph, its grabbers and the bitmaps they write.
     std::unique_ptr<MainMedia> mediaSide_;
+    std::unique_ptr<MainTransport> transport_;
     bool closed_ = false;
 };

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "editor/main_window.h"
+#include "editor/media/main_transport.h"
 #include "editor/menu_marks.h"
 #include "editor/video_box_widget.h"
 #include "platform/ui/dialogs.h"
@@ -84,10 +85,7 @@ void MainMedia::renewPluginFrameBitmap() {
     pluginFrame->bitmap = platform::gdi::Bitmap();
 }
 void MainMedia::VideoSize(int width, int height) { window.VideoSize(width, height); }
-void MainMedia::buildTimeline() {
-    window.media.FrameCount =
-        frame_arithmetic::frameAt(window.media.MediaDuration, window.media.FrameTime);
-}
+void MainMedia::buildTimeline() { window.transportSide().buildTimeline(); }
 void MainMedia::refreshStatusBar() { window.refreshStatusBar(); }
 
 void TMain::createMediaSide() {
@@ -138,4 +136,7 @@ void TMain::SaveBmp() {
 
 // Live compositing's entry point, on the streaming thread inside the second
 // grabber's critical section.  It draws nothing until live titles are built.
-void TMain::MyEvent(platform::media::VideoSample&, std::size_t, double) {}
+// Meanwhile it counts the samples of a frame step.
+void TMain::MyEvent(platform::media::VideoSample&, std::size_t, double) {
+    if (transport_) transport_->transport.countComposedSample();
+}
