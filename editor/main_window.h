@@ -23,6 +23,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class MainMedia;
+class MediaGraph;
 class StatusPanel;
 class VideoBoxWidget;
 
@@ -58,6 +59,10 @@ public:
     void MyEvent(platform::media::VideoSample& sample, std::size_t lengthBytes,
                  double sampleSeconds);
     MainMedia& mediaSide() { return *mediaSide_; }
+    // The filter graph: the player with its video window and both grabbers
+    // joined.  It is the transport's player (TransportPlayer); null only
+    // after the window has closed.
+    MediaGraph* FilterGraph = nullptr;
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();

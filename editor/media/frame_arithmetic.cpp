@@ -1,6 +1,7 @@
 #include "editor/media/frame_arithmetic.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace frame_arithmetic {
 namespace {
@@ -35,6 +36,22 @@ std::optional<FrameTimeSource> fromAviHeader(std::uint32_t microsPerFrame) {
 
 std::optional<FrameTimeSource> fromMeasurement(double meanFrameTime100ns) {
     return source(meanFrameTime100ns);
+}
+
+std::optional<ChosenFrameTime> chooseFrameTime(
+    double decoderSeconds, std::uint32_t aviMicrosPerFrame,
+    const std::function<std::optional<double>()>& measure) {
+    if (auto decoded = fromDecoder(decoderSeconds))
+        return ChosenFrameTime{*decoded, FrameTimeOrigin::Decoder};
+    if (auto header = fromAviHeader(aviMicrosPerFrame))
+        return ChosenFrameTime{*header, FrameTimeOrigin::AviHeader};
+    if (measure) {
+        if (auto mean = measure()) {
+            if (auto measured = fromMeasurement(*mean))
+                return ChosenFrameTime{*measured, FrameTimeOrigin::Measurement};
+        }
+    }
+    return std::nullopt;
 }
 
 double displayFps(std::int64_t frameTime100ns) {

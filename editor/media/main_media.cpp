@@ -92,6 +92,7 @@ void MainMedia::refreshStatusBar() { window.refreshStatusBar(); }
 
 void TMain::createMediaSide() {
     mediaSide_ = std::make_unique<MainMedia>(*this);
+    FilterGraph = &mediaSide_->graph;
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     connect(OpenAudio, &QAction::triggered, this, [this] { OpenAudioClick(); });
     connect(N29971, &QAction::triggered, this, [this] { N29971Click(); });
@@ -101,16 +102,24 @@ void TMain::createMediaSide() {
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
 }
 
-void TMain::releaseMediaSide() { mediaSide_.reset(); }
+void TMain::releaseMediaSide() {
+    FilterGraph = nullptr;
+    mediaSide_.reset();
+}
 
-void TMain::N3Click() { mediaSide_->opener.N3Click(); }
-void TMain::OpenAudioClick() { mediaSide_->opener.OpenAudioClick(); }
+// After the window has closed the media side is gone and its commands do nothing.
+void TMain::N3Click() {
+    if (mediaSide_) mediaSide_->opener.N3Click();
+}
+void TMain::OpenAudioClick() {
+    if (mediaSide_) mediaSide_->opener.OpenAudioClick();
+}
 
 namespace {
 
 void selectDubbingRate(TMain& w, QAction* chosen, frame_arithmetic::DubbingRate rate) {
     for (QAction* item : {w.N29971, w.N251, w.N241}) setSelected(item, item == chosen);
-    w.mediaSide().opener.setDubbingRate(rate);
+    if (w.FilterGraph != nullptr) w.mediaSide().opener.setDubbingRate(rate);
 }
 
 }  // namespace
@@ -124,12 +133,13 @@ void TMain::N241Click() { selectDubbingRate(*this, N241, frame_arithmetic::Dubbi
 void TMain::N6Click() {
     media.GrabFrames = toggledGrabFrames(media.GrabFrames, media.AudioMode);
     setSelected(N6, media.GrabFrames);
-    mediaSide_->grabber.setGrabbing(media.GrabFrames);
+    if (mediaSide_) mediaSide_->grabber.setGrabbing(media.GrabFrames);
 }
 
 void TMain::N8Click() { SaveBmp(); }
 
 void TMain::SaveBmp() {
+    if (!mediaSide_) return;
     auto path = platform::ui::dialogs().saveFile({"保存图像", "BMP文件(*.bmp)|*.bmp", "*.bmp", ""});
     if (!path) return;
     if (mediaSide_->grabber.saveSnapshot(*path) == FrameGrabber::SnapshotResult::Failed)

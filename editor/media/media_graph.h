@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "editor/media/transport.h"
@@ -34,6 +35,10 @@ public:
     bool isOpen() const { return player_.isOpen(); }
     platform::media::Player& player() { return player_; }
     platform::media::VideoWidget* videoWindow() const { return video_; }
+    // Called on the UI thread when playback reaches the end of the file.
+    void setEndOfStreamHandler(std::function<void()> handler) {
+        player_.setEndOfStreamHandler(std::move(handler));
+    }
     // Shows or hides the video window over the video box's brush.
     void showVideoWindow(bool shown);
 
