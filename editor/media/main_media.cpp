@@ -22,12 +22,12 @@ MainMedia::MainMedia(TMain& w)
     : window(w),
       liveGrab(std::make_shared<platform::gdi::SharedBitmap>()),
       pluginFrame(std::make_shared<platform::gdi::SharedBitmap>()),
-      grabber(liveGrab),
-      compositor([&w](platform::media::VideoSample& sample, std::size_t lengthBytes,
-                      double seconds) { w.MyEvent(sample, lengthBytes, seconds); }),
+      SampleGrabber(liveGrab),
+      MySampleGrabber([&w](platform::media::VideoSample& sample, std::size_t lengthBytes,
+                           double seconds) { w.MyEvent(sample, lengthBytes, seconds); }),
       graph(w.VideoWindow),
       opener(w.media, graph, *this) {
-    graph.attach(&grabber, &compositor);
+    graph.attach(&SampleGrabber, &MySampleGrabber);
 }
 
 MainMedia::~MainMedia() { stopGraph(); }
@@ -133,7 +133,7 @@ void TMain::N241Click() { selectDubbingRate(*this, N241, frame_arithmetic::Dubbi
 void TMain::N6Click() {
     media.GrabFrames = toggledGrabFrames(media.GrabFrames, media.AudioMode);
     setSelected(N6, media.GrabFrames);
-    if (mediaSide_) mediaSide_->grabber.setGrabbing(media.GrabFrames);
+    if (mediaSide_) mediaSide_->SampleGrabber.setGrabbing(media.GrabFrames);
 }
 
 void TMain::N8Click() { SaveBmp(); }
@@ -142,7 +142,7 @@ void TMain::SaveBmp() {
     if (!mediaSide_) return;
     auto path = platform::ui::dialogs().saveFile({"保存图像", "BMP文件(*.bmp)|*.bmp", "*.bmp", ""});
     if (!path) return;
-    if (mediaSide_->grabber.saveSnapshot(*path) == FrameGrabber::SnapshotResult::Failed)
+    if (mediaSide_->SampleGrabber.saveSnapshot(*path) == FrameGrabber::SnapshotResult::Failed)
         platform::ui::dialogs().warning("", "图像文件保存失败");
 }
 

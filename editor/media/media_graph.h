@@ -10,7 +10,7 @@
 
 class FrameGrabber;
 class QWidget;
-class SampleCompositor;
+class TMySampleGrabber;
 namespace platform::media {
 class VideoWidget;
 }
@@ -24,7 +24,7 @@ public:
 
     // Joins the grabbers: every video sample goes to `grabber`, then to
     // `compositor`, then to the video window.  Neither is owned.
-    void attach(FrameGrabber* grabber, SampleCompositor* compositor);
+    void attach(FrameGrabber* grabber, TMySampleGrabber* compositor);
     // After this no sample callback runs; the grabbers may be freed.
     void detach();
 

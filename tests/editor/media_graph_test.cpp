@@ -36,7 +36,7 @@ TEST(MediaGraph, CompositingDrawsIntoWhatIsShownButNotIntoTheGrabbedCopy) {
     auto liveGrab = std::make_shared<platform::gdi::SharedBitmap>();
     FrameGrabber grabber(liveGrab);
     EntryLog log;
-    SampleCompositor compositor(
+    TMySampleGrabber compositor(
         [&](platform::media::VideoSample& sample, std::size_t lengthBytes, double seconds) {
             // A block in the middle of the picture, where no digit cell is
             // read, drawn in place.

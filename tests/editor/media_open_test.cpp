@@ -32,7 +32,7 @@ class MediaOpen : public EditorSandbox {
 protected:
     std::string clip(const std::string& name) { return (clipFolder() / name).string(); }
     int grabbedFrame(TMain& main) {
-        auto frame = main.mediaSide().grabber.copyFrame();
+        auto frame = main.mediaSide().SampleGrabber.copyFrame();
         return fixtures::readFrameNumber(frame.view());
     }
     void openVideo(TMain& main, const std::string& name) {
