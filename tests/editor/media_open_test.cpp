@@ -60,18 +60,18 @@ TEST_F(MediaOpen, OpensEachGeneratedClipOnFrameZero) {
         ASSERT_TRUE(registryKeyExists());
         dialogs.clear();
         openVideo(main, named.fileName);
-        const auto& spec = named.spec;
+        const auto& recipe = named.recipe;
         auto expectedFrameTime = static_cast<std::int64_t>(
-            std::nearbyint(1e7 * spec.rateDenominator / spec.rateNumerator));
+            std::nearbyint(1e7 * recipe.rateDenominator / recipe.rateNumerator));
         EXPECT_TRUE(dialogs.boxes().empty())
             << named.fileName << ": " << dialogs.boxes().front().text;
         EXPECT_EQ(main.media.FrameTime, expectedFrameTime) << named.fileName;
         EXPECT_FALSE(main.media.AviHeaderTiming);
-        EXPECT_EQ(main.media.VideoWidth, spec.width);
-        EXPECT_EQ(main.media.VideoHeight, spec.height);
-        EXPECT_EQ(main.media.Width720, spec.width == 720 ? 1 : 0);
+        EXPECT_EQ(main.media.VideoWidth, recipe.width);
+        EXPECT_EQ(main.media.VideoHeight, recipe.height);
+        EXPECT_EQ(main.media.Width720, recipe.width == 720 ? 1 : 0);
         // A program stream's length is estimated from its time stamps.
-        EXPECT_NEAR(main.media.FrameCount, spec.frames, spec.firstTimestampFrames > 0 ? 1 : 0)
+        EXPECT_NEAR(main.media.FrameCount, recipe.frames, recipe.firstTimestampFrames > 0 ? 1 : 0)
             << named.fileName;
         EXPECT_TRUE(main.ToolBar1->isEnabled());
         EXPECT_TRUE(main.BT_Play->isEnabled());
@@ -93,19 +93,19 @@ TEST_F(MediaOpen, OpensEachGeneratedClipOnFrameZero) {
         EXPECT_FALSE(main.FilterGraph->videoWindow()->isHidden());
         EXPECT_FALSE(main.VideoWindow->hasBackgroundPicture());
         EXPECT_EQ(main.media.OpenedRate, 1.0);
-        if (spec.height == 288 || spec.height == 576) {
+        if (recipe.height == 288 || recipe.height == 576) {
             EXPECT_TRUE(main.media.PalVideo && !main.media.NtscVideo);
         }
-        if (spec.height == 240) {
+        if (recipe.height == 240) {
             EXPECT_TRUE(main.media.NtscVideo && !main.media.PalVideo);
         }
         std::string fps =
-            spec.rateNumerator == 25 ? "25" : (spec.rateNumerator == 30000 ? "29.97" : "23.98");
+            recipe.rateNumerator == 25 ? "25" : (recipe.rateNumerator == 30000 ? "29.97" : "23.98");
         EXPECT_EQ(
             statusPanelText(main.media.VideoWidth, main.media.VideoHeight, main.media.DisplayFps),
-            ("视频宽:" + std::to_string(spec.width) + " | 视频高:" + std::to_string(spec.height) +
-             " | " + fps + "帧/秒"));
-        if (spec.width == 720) {
+            ("视频宽:" + std::to_string(recipe.width) +
+             " | 视频高:" + std::to_string(recipe.height) + " | " + fps + "帧/秒"));
+        if (recipe.width == 720) {
             EXPECT_EQ(main.VideoWindow->geometry(), QRect(88, 122, 480, 384));
         }
     }
@@ -192,12 +192,12 @@ TEST_F(MediaOpen, UnopenableFilesGetTheOpenFailureMessage) {
 
 TEST_F(MediaOpen, PalAndNtscFollowTheFrameHeight) {
     auto wide = folder() / "wide.avi";
-    fixtures::ClipSpec spec;
-    spec.encoder = "mpeg4";
-    spec.width = 640;
-    spec.height = 360;
-    spec.frames = 5;
-    ASSERT_TRUE(fixtures::writeClip(wide, spec));
+    fixtures::ClipRecipe recipe;
+    recipe.encoder = "mpeg4";
+    recipe.width = 640;
+    recipe.height = 360;
+    recipe.frames = 5;
+    ASSERT_TRUE(fixtures::writeClip(wide, recipe));
     struct {
         const char* first;
         bool pal;

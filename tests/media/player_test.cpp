@@ -79,7 +79,7 @@ void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.fileName; }
 std::vector<ClipCase> videoClips() {
     std::vector<ClipCase> cases;
     for (const auto& clip : fixtures::standardClips()) {
-        const auto& s = clip.spec;
+        const auto& s = clip.recipe;
         cases.push_back({clip.fileName, s.frames, s.width, s.height,
                          1e7 * s.rateDenominator / s.rateNumerator});
     }
