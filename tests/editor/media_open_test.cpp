@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -131,6 +132,23 @@ TEST_F(MediaOpen, SeeksShowTheFrameAskedForAndPlayingMovesOn) {
         EXPECT_LE(grabbedFrame(main), frame_arithmetic::frameAt(held, main.media.FrameTime) + 1);
         EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
     }
+}
+
+TEST_F(MediaOpen, TheVideoBoxOnScreenShowsTheFrame) {
+    TMain main;
+    main.show();
+    openVideo(main, "pal25.avi");
+    auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        QImage shown = main.VideoWindow->grab().toImage().convertToFormat(QImage::Format_BGR888);
+        return fixtures::readFrameNumber({shown.constBits(), shown.width(), shown.height(),
+                                          shown.bytesPerLine(), platform::gdi::PixelFormat::Bgr24});
+    };
+    EXPECT_EQ(main.VideoWindow->size(), QSize(352, 288));
+    EXPECT_EQ(onScreen(), 0);
+    main.FilterGraph->seek(17 * main.media.FrameTime);
+    EXPECT_TRUE(media_tests::processEventsUntil([&] { return onScreen() == 17; },
+                                                std::chrono::seconds(10)));
 }
 
 TEST_F(MediaOpen, EveryOpenStartsAtNormalSpeed) {
