@@ -101,7 +101,8 @@ TEST(FrameNumbers, RoundToEvenAndGuardAZeroFrameTime) {
                  {1000000, 400000, 2},
                  {1400000, 400000, 4},
                  {333667 * 7, 333667, 7},
-                 {123456, 0, 0}};
+                 {123456, 0, 0},
+                 {72'000'000'000, 10, 2147483647}};  // two hours at a damaged file's frame time
     for (const auto& c : cases) EXPECT_EQ(frameAt(c.position, c.frameTime), c.frame) << c.position;
     EXPECT_EQ(openedFrame(1000, 400000), 25);
     EXPECT_EQ(openedFrame(1000, 5000), 0);  // frame time under a millisecond
