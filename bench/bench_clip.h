@@ -22,7 +22,7 @@ inline const std::filesystem::path& clipPath() {
         auto file = folder / clip().fileName;
         if (!std::filesystem::exists(file)) {
             std::fprintf(stderr, "writing %s ...\n", file.c_str());
-            auto status = fixtures::writeClip(file, clip().spec);
+            auto status = fixtures::writeClip(file, clip().recipe);
             if (!status) {
                 std::fprintf(stderr, "%s\n", status.message().c_str());
                 std::exit(1);

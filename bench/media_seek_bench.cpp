@@ -32,14 +32,15 @@ const std::vector<int>& seekFrames() {
         std::mt19937 random(2008);
         std::vector<int> result;
         for (int i = 0; i < 64; ++i)
-            result.push_back(static_cast<int>(random() % clip().spec.frames));
+            result.push_back(static_cast<int>(random() % clip().recipe.frames));
         return result;
     }();
     return frames;
 }
 
 std::int64_t frameTime100ns() {
-    return static_cast<std::int64_t>(1e7 * clip().spec.rateDenominator / clip().spec.rateNumerator);
+    return static_cast<std::int64_t>(1e7 * clip().recipe.rateDenominator /
+                                     clip().recipe.rateNumerator);
 }
 
 bool runQuietly(const std::string& command) {
@@ -115,8 +116,9 @@ void BM_FfmpegThroughput(benchmark::State& state) {
         if (!runQuietly("ffmpeg -nostdin -v error -threads 1 -i " + clipPath().string() +
                         " -f null -"))
             state.SkipWithError("ffmpeg failed");
-    state.counters["fps"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * clip().spec.frames, benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * clip().recipe.frames,
+                           benchmark::Counter::kIsRate);
 }
 
 // One seek per repetition, so the median is that of single seeks.

@@ -24,6 +24,7 @@ class QToolBar;
 class QToolButton;
 class MainMedia;
 class MainTransport;
+class MediaGraph;
 class StatusPanel;
 class VideoBoxWidget;
 
@@ -59,6 +60,10 @@ public:
     void MyEvent(platform::media::VideoSample& sample, std::size_t lengthBytes,
                  double sampleSeconds);
     MainMedia& mediaSide() { return *mediaSide_; }
+    // The filter graph: the player with its video window and both grabbers
+    // joined.  It is the transport's player (TransportPlayer); null only
+    // after the window has closed.
+    MediaGraph* FilterGraph = nullptr;
     // The transport tool bar, step timers and timeline
     // (editor/media/main_transport.cpp).
     MainTransport& transportSide() { return *transport_; }

@@ -1,6 +1,8 @@
 #include "editor/media/frame_arithmetic.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 
 namespace frame_arithmetic {
 namespace {
@@ -17,6 +19,16 @@ std::optional<FrameTimeSource> source(double exact100ns) {
 double roundedHundredths(std::int64_t thousandths) {
     std::int64_t hundredths = thousandths / 10 + (thousandths % 10 >= 5 ? 1 : 0);
     return static_cast<double>(hundredths) / 100.0;
+}
+
+// Frame numbers are 32-bit; a tiny frame time from a damaged file must not
+// overflow them.
+std::int32_t toFrameNumber(double frames) {
+    constexpr double kLargest = std::numeric_limits<std::int32_t>::max();
+    constexpr double kSmallest = std::numeric_limits<std::int32_t>::min();
+    if (!(frames < kLargest)) return std::numeric_limits<std::int32_t>::max();
+    if (!(frames > kSmallest)) return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(frames);
 }
 
 }  // namespace
@@ -37,6 +49,22 @@ std::optional<FrameTimeSource> fromMeasurement(double meanFrameTime100ns) {
     return source(meanFrameTime100ns);
 }
 
+std::optional<ChosenFrameTime> chooseFrameTime(
+    double decoderSeconds, std::uint32_t aviMicrosPerFrame,
+    const std::function<std::optional<double>()>& measure) {
+    if (auto decoded = fromDecoder(decoderSeconds))
+        return ChosenFrameTime{*decoded, FrameTimeOrigin::Decoder};
+    if (auto header = fromAviHeader(aviMicrosPerFrame))
+        return ChosenFrameTime{*header, FrameTimeOrigin::AviHeader};
+    if (measure) {
+        if (auto mean = measure()) {
+            if (auto measured = fromMeasurement(*mean))
+                return ChosenFrameTime{*measured, FrameTimeOrigin::Measurement};
+        }
+    }
+    return std::nullopt;
+}
+
 double displayFps(std::int64_t frameTime100ns) {
     if (frameTime100ns <= 0) return 0;
     auto thousandths = static_cast<std::int64_t>(
@@ -53,7 +81,7 @@ std::int32_t wholeFps(std::int64_t frameTime100ns) {
 
 std::int32_t frameAt(std::int64_t position100ns, std::int64_t frameTime100ns) {
     if (frameTime100ns <= 0) return 0;
-    return static_cast<std::int32_t>(
+    return toFrameNumber(
         std::nearbyint(static_cast<double>(position100ns) / static_cast<double>(frameTime100ns)));
 }
 
@@ -66,7 +94,7 @@ std::int64_t positionMs(std::int64_t position100ns, bool palVideo) {
 std::int32_t openedFrame(std::int64_t positionMs, std::int64_t frameTime100ns) {
     std::int64_t frameMs = frameTime100ns / 10'000;
     if (frameMs <= 0) return 0;
-    return static_cast<std::int32_t>(positionMs / frameMs);
+    return toFrameNumber(static_cast<double>(positionMs / frameMs));
 }
 
 std::string timeText(std::int64_t positionMs) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,21 @@ std::optional<FrameTimeSource> fromAviHeader(std::uint32_t microsPerFrame);
 
 // From a measured mean frame interval in 100 ns; counts only above 0.
 std::optional<FrameTimeSource> fromMeasurement(double meanFrameTime100ns);
+
+enum class FrameTimeOrigin { Decoder, AviHeader, Measurement };
+
+struct ChosenFrameTime {
+    FrameTimeSource value;
+    FrameTimeOrigin origin;
+};
+
+// The time of one frame from the first source that gives one: the decoder's
+// average time per frame (seconds), else the AVI main header's microseconds
+// per frame, else `measure` (a mean frame interval in 100 ns), which runs only
+// when neither of the others tells it.  Nothing when no source does.
+std::optional<ChosenFrameTime> chooseFrameTime(
+    double decoderSeconds, std::uint32_t aviMicrosPerFrame,
+    const std::function<std::optional<double>()>& measure);
 
 // The rate shown in the status bar, with two decimals: 29.97, 25, 24.
 double displayFps(std::int64_t frameTime100ns);

@@ -31,7 +31,7 @@ FrameGrabber::SnapshotResult FrameGrabber::saveSnapshot(const std::filesystem::p
     return platform::gdi::writeBmp24(path, frame) ? SnapshotResult::Saved : SnapshotResult::Failed;
 }
 
-void SampleCompositor::BufferCB(platform::media::VideoSample& sample) {
+void TMySampleGrabber::BufferCB(platform::media::VideoSample& sample) {
     std::lock_guard guard(criticalSection_);
     if (!entry_) return;
     const auto& pixels = sample.pixels;

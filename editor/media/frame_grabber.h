@@ -49,13 +49,13 @@ private:
 // The second sample grabber: hands every video sample, in place, to the live
 // compositing entry point before the renderer shows it, inside its own
 // critical section.
-class SampleCompositor {
+class TMySampleGrabber {
 public:
     // MyEvent: the sample, its length in bytes and its time in seconds.
     using Entry = std::function<void(platform::media::VideoSample& sample, std::size_t lengthBytes,
                                      double sampleSeconds)>;
 
-    explicit SampleCompositor(Entry entry) : entry_(std::move(entry)) {}
+    explicit TMySampleGrabber(Entry entry) : entry_(std::move(entry)) {}
 
     // Streaming thread: the composite hook.
     void BufferCB(platform::media::VideoSample& sample);

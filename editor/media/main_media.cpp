@@ -23,12 +23,12 @@ MainMedia::MainMedia(TMain& w)
     : window(w),
       liveGrab(std::make_shared<platform::gdi::SharedBitmap>()),
       pluginFrame(std::make_shared<platform::gdi::SharedBitmap>()),
-      grabber(liveGrab),
-      compositor([&w](platform::media::VideoSample& sample, std::size_t lengthBytes,
-                      double seconds) { w.MyEvent(sample, lengthBytes, seconds); }),
+      SampleGrabber(liveGrab),
+      MySampleGrabber([&w](platform::media::VideoSample& sample, std::size_t lengthBytes,
+                           double seconds) { w.MyEvent(sample, lengthBytes, seconds); }),
       graph(w.VideoWindow),
       opener(w.media, graph, *this) {
-    graph.attach(&grabber, &compositor);
+    graph.attach(&SampleGrabber, &MySampleGrabber);
 }
 
 MainMedia::~MainMedia() { stopGraph(); }
@@ -90,6 +90,7 @@ void MainMedia::refreshStatusBar() { window.refreshStatusBar(); }
 
 void TMain::createMediaSide() {
     mediaSide_ = std::make_unique<MainMedia>(*this);
+    FilterGraph = &mediaSide_->graph;
     connect(N3, &QAction::triggered, this, [this] { N3Click(); });
     connect(OpenAudio, &QAction::triggered, this, [this] { OpenAudioClick(); });
     connect(N29971, &QAction::triggered, this, [this] { N29971Click(); });
@@ -99,16 +100,24 @@ void TMain::createMediaSide() {
     connect(N8, &QAction::triggered, this, [this] { N8Click(); });
 }
 
-void TMain::releaseMediaSide() { mediaSide_.reset(); }
+void TMain::releaseMediaSide() {
+    FilterGraph = nullptr;
+    mediaSide_.reset();
+}
 
-void TMain::N3Click() { mediaSide_->opener.N3Click(); }
-void TMain::OpenAudioClick() { mediaSide_->opener.OpenAudioClick(); }
+// After the window has closed the media side is gone and its commands do nothing.
+void TMain::N3Click() {
+    if (mediaSide_) mediaSide_->opener.N3Click();
+}
+void TMain::OpenAudioClick() {
+    if (mediaSide_) mediaSide_->opener.OpenAudioClick();
+}
 
 namespace {
 
 void selectDubbingRate(TMain& w, QAction* chosen, frame_arithmetic::DubbingRate rate) {
     for (QAction* item : {w.N29971, w.N251, w.N241}) setSelected(item, item == chosen);
-    w.mediaSide().opener.setDubbingRate(rate);
+    if (w.FilterGraph != nullptr) w.mediaSide().opener.setDubbingRate(rate);
 }
 
 }  // namespace
@@ -122,15 +131,16 @@ void TMain::N241Click() { selectDubbingRate(*this, N241, frame_arithmetic::Dubbi
 void TMain::N6Click() {
     media.GrabFrames = toggledGrabFrames(media.GrabFrames, media.AudioMode);
     setSelected(N6, media.GrabFrames);
-    mediaSide_->grabber.setGrabbing(media.GrabFrames);
+    if (mediaSide_) mediaSide_->SampleGrabber.setGrabbing(media.GrabFrames);
 }
 
 void TMain::N8Click() { SaveBmp(); }
 
 void TMain::SaveBmp() {
+    if (!mediaSide_) return;
     auto path = platform::ui::dialogs().saveFile({"保存图像", "BMP文件(*.bmp)|*.bmp", "*.bmp", ""});
     if (!path) return;
-    if (mediaSide_->grabber.saveSnapshot(*path) == FrameGrabber::SnapshotResult::Failed)
+    if (mediaSide_->SampleGrabber.saveSnapshot(*path) == FrameGrabber::SnapshotResult::Failed)
         platform::ui::dialogs().warning("", "图像文件保存失败");
 }
 

@@ -25,8 +25,8 @@ public:
     std::shared_ptr<platform::gdi::SharedBitmap> liveGrab;
     // The plug-ins' copy of the current frame (UI thread).
     std::shared_ptr<platform::gdi::SharedBitmap> pluginFrame;
-    FrameGrabber grabber;
-    SampleCompositor compositor;
+    FrameGrabber SampleGrabber;
+    TMySampleGrabber MySampleGrabber;
     MediaGraph graph;
     MediaOpener opener;
 
@@ -49,5 +49,5 @@ public:
     void VideoSize(int width, int height) override;
     void buildTimeline() override;
     void refreshStatusBar() override;
-    void setGrabbing(bool on) override { grabber.setGrabbing(on); }
+    void setGrabbing(bool on) override { SampleGrabber.setGrabbing(on); }
 };

@@ -148,7 +148,7 @@ bool MainTransport::eventFilter(QObject* watched, QEvent* event) {
 void TMain::createTransport() {
     MediaGraph& graph = mediaSide_->graph;
     transport_ = std::make_unique<MainTransport>(*this, graph);
-    graph.player().setEndOfStreamHandler([this] { transport_->transport.endOfStream(); });
+    graph.setEndOfStreamHandler([this] { transport_->transport.endOfStream(); });
 
     // Space plays and stops in step mode, from whichever control has the focus.
     platform::ui::setMessageHook(SpaceHook({

@@ -21,7 +21,7 @@ MediaGraph::~MediaGraph() {
     player_.setVideoRenderer(nullptr);
 }
 
-void MediaGraph::attach(FrameGrabber* grabber, SampleCompositor* compositor) {
+void MediaGraph::attach(FrameGrabber* grabber, TMySampleGrabber* compositor) {
     player_.setGrabHook(
         [grabber](const platform::gdi::ConstImageView& pixels, std::int64_t time100ns) {
             grabber->SampleGrabberBuffer(pixels, time100ns);

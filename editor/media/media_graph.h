@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "editor/media/transport.h"
@@ -9,7 +10,7 @@
 
 class FrameGrabber;
 class QWidget;
-class SampleCompositor;
+class TMySampleGrabber;
 namespace platform::media {
 class VideoWidget;
 }
@@ -23,7 +24,7 @@ public:
 
     // Joins the grabbers: every video sample goes to `grabber`, then to
     // `compositor`, then to the video window.  Neither is owned.
-    void attach(FrameGrabber* grabber, SampleCompositor* compositor);
+    void attach(FrameGrabber* grabber, TMySampleGrabber* compositor);
     // After this no sample callback runs; the grabbers may be freed.
     void detach();
 
@@ -34,6 +35,10 @@ public:
     bool isOpen() const { return player_.isOpen(); }
     platform::media::Player& player() { return player_; }
     platform::media::VideoWidget* videoWindow() const { return video_; }
+    // Called on the UI thread when playback reaches the end of the file.
+    void setEndOfStreamHandler(std::function<void()> handler) {
+        player_.setEndOfStreamHandler(std::move(handler));
+    }
     // Shows or hides the video window over the video box's brush.
     void showVideoWindow(bool shown);
 

@@ -86,31 +86,34 @@ bool MediaOpener::openVideo(const std::string& path) {
     media_.Width720 = media_.VideoWidth == 720 ? 1 : 0;
 
     // The time of one frame: the decoder's, else the AVI header's, else
-    // measured from the time stamps of the first decoded frames.
-    auto frameTime = frame_arithmetic::fromDecoder(player.averageFrameTime100ns() / 1e7);
-    if (!frameTime) {
-        frameTime = frame_arithmetic::fromAviHeader(media_.AviFrameMicros);
-        if (frameTime) media_.AviHeaderTiming = true;
-    }
+    // measured from the time stamps of the first decoded frames.  The
+    // measurement decodes on this thread: no event loop runs meanwhile, so no
+    // command can re-enter the open half done.
     media_.MediaDuration = player.duration100ns();
     media_.AverageFrameSeconds = player.rate();
     media_.OpenedRate = player.rate();
-    if (!frameTime) {
-        media_.Measuring = true;
-        media_.MeasureCount = 0;
-        media_.MeasuredPosition = 0;
-        if (auto mean = platform::media::measureFrameTime100ns(path, kMeasuredFrames))
-            frameTime = frame_arithmetic::fromMeasurement(*mean);
-        media_.Measuring = false;
-    }
+    auto frameTime = frame_arithmetic::chooseFrameTime(
+        player.averageFrameTime100ns() / 1e7, media_.AviFrameMicros,
+        [&]() -> std::optional<double> {
+            media_.MeasureCount = 0;
+            media_.MeasuredPosition = 0;
+            media_.Measuring = true;
+            auto measured = platform::media::measureFrameTime(path, kMeasuredFrames);
+            media_.Measuring = false;
+            if (!measured) return std::nullopt;
+            media_.MeasureCount = measured->frames;
+            media_.MeasuredPosition = measured->lastTime100ns;
+            return measured->mean100ns;
+        });
     if (!frameTime) {
         platform::ui::dialogs().warning("", kNoFrameTime);
         failed();
         forgetHostFrame();
         return false;
     }
-    media_.FrameTime = frameTime->frameTime100ns;
-    media_.FrameTimeExact = frameTime->exact100ns;
+    media_.AviHeaderTiming = frameTime->origin == frame_arithmetic::FrameTimeOrigin::AviHeader;
+    media_.FrameTime = frameTime->value.frameTime100ns;
+    media_.FrameTimeExact = frameTime->value.exact100ns;
 
     media_.GrabFrames = true;
     window_.setGrabMark(true);
@@ -139,8 +142,10 @@ void MediaOpener::OpenAudioClick() {
 }
 
 bool MediaOpener::openAudio(const std::string& path) {
+    // A file whose sound cannot be decoded is refused rather than opened
+    // with a length of 0.
     platform::Status rendered = graph_.render(path);
-    if (!rendered) {
+    if (!rendered || !graph_.player().hasAudio()) {
         platform::ui::dialogs().warning("", kOpenError);
         failed();
         return false;

@@ -1,6 +1,8 @@
 #include "platform/media/media_file.h"
 
+#include <cctype>
 #include <functional>
+#include <string>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -31,6 +33,15 @@ int bestStream(AVFormatContext* format, AVMediaType type) {
     return -1;
 }
 
+// AviSynth and VirtualDub frame-server scripts name a program that serves
+// the frames; there is none here, so they are refused before libavformat
+// guesses at their text.
+bool isFrameServerScript(const std::filesystem::path& path) {
+    std::string extension = path.extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension == ".avs" || extension == ".vdr";
+}
+
 std::int64_t startOf(const AVStream* stream) {
     if (stream->start_time == AV_NOPTS_VALUE) return 0;
     return av_rescale_q(stream->start_time, stream->time_base, kMediaTimeBase);
@@ -56,6 +67,8 @@ MediaFile::~MediaFile() {
 }
 
 Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int decoderThreads) {
+    if (isFrameServerScript(path))
+        return Status::failure("frame-server scripts cannot be opened: " + path.string());
     if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0)
         return Status::failure("cannot open " + path.string());
     if (avformat_find_stream_info(format_, nullptr) < 0)

@@ -108,6 +108,8 @@ private:
 
 Status Player::Impl::open(const std::filesystem::path& path) {
     close();
+    // Every file starts at normal speed, whatever the last one played at.
+    rate_ = 1.0;
     auto file = std::make_unique<MediaFile>();
     Status opened = file->open(path, MediaFile::Purpose::Video, options_.decoderThreads);
     info_ = file->info();
@@ -435,7 +437,8 @@ void Player::setEndOfStreamHandler(std::function<void()> handler) {
     impl_->endHandler_ = std::move(handler);
 }
 
-std::optional<double> measureFrameTime100ns(const std::filesystem::path& path, int maxFrames) {
+std::optional<FrameTimeMeasurement> measureFrameTime(const std::filesystem::path& path,
+                                                     int maxFrames) {
     MediaFile file;
     if (!file.open(path, MediaFile::Purpose::Video)) return std::nullopt;
     std::vector<std::int64_t> times;
@@ -446,10 +449,13 @@ std::optional<double> measureFrameTime100ns(const std::filesystem::path& path, i
     }
     if (times.size() < 2) return std::nullopt;
     std::sort(times.begin(), times.end());
-    double mean100ns =
+    FrameTimeMeasurement measured;
+    measured.frames = static_cast<int>(times.size());
+    measured.lastTime100ns = times.back();
+    measured.mean100ns =
         static_cast<double>(times.back() - times.front()) / static_cast<double>(times.size() - 1);
-    if (!(mean100ns > 0)) return std::nullopt;
-    return mean100ns;
+    if (!(measured.mean100ns > 0)) return std::nullopt;
+    return measured;
 }
 
 }  // namespace platform::media

@@ -108,10 +108,17 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-// The mean time between the first `maxFrames` decoded video frames of a file,
-// in 100 ns, found by decoding them on the calling thread (no event loop runs).
-// A file with fewer frames is measured to its end; nothing with under 2 frames.
-std::optional<double> measureFrameTime100ns(const std::filesystem::path& path, int maxFrames);
+// The frame interval of a file measured from the time stamps of its first
+// `maxFrames` decoded video frames, decoded on the calling thread (no event
+// loop runs).  A file with fewer frames is measured to its end; nothing with
+// under 2 frames.
+struct FrameTimeMeasurement {
+    int frames = 0;                  // frames counted
+    std::int64_t lastTime100ns = 0;  // time of the latest of them
+    double mean100ns = 0;            // mean interval between them
+};
+std::optional<FrameTimeMeasurement> measureFrameTime(const std::filesystem::path& path,
+                                                     int maxFrames);
 
 // True when the machine has a sound output device.
 bool audioDeviceAvailable();

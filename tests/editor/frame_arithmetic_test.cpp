@@ -27,6 +27,40 @@ TEST(FrameTimeSources, DecoderAndMeasurementCountOnlyAboveZero) {
     EXPECT_FALSE(fromMeasurement(0));
 }
 
+TEST(FrameTimeSources, TheFirstSourceThatTellsWinsAndMeasuringRunsLast) {
+    struct {
+        const char* name;
+        double decoderSeconds;
+        std::uint32_t aviMicros;
+        std::optional<double> measured;
+        std::optional<std::int64_t> frameTime;
+        FrameTimeOrigin origin;
+        bool measures;
+    } cases[] = {
+        {"decoder first", 0.04, 33367, 416667.0, 400000, FrameTimeOrigin::Decoder, false},
+        {"a rate below 100 ns is none", 1e-9, 40000, {}, 400000, FrameTimeOrigin::AviHeader, false},
+        {"header when the decoder says 0", 0, 33367, {}, 333667, FrameTimeOrigin::AviHeader, false},
+        {"a header rate of 0 is none", 0, 250000000, 400000.2, 400000, FrameTimeOrigin::Measurement,
+         true},
+        {"measured last", 0, 0, 417083.3, 417083, FrameTimeOrigin::Measurement, true},
+        {"nothing measured", 0, 0, {}, {}, FrameTimeOrigin::Measurement, true},
+        {"a measured 0 is none", 0, 0, 0.0, {}, FrameTimeOrigin::Measurement, true},
+    };
+    for (const auto& c : cases) {
+        int measureCalls = 0;
+        auto got = chooseFrameTime(c.decoderSeconds, c.aviMicros, [&] {
+            ++measureCalls;
+            return c.measured;
+        });
+        EXPECT_EQ(measureCalls, c.measures ? 1 : 0) << c.name;
+        ASSERT_EQ(got.has_value(), c.frameTime.has_value()) << c.name;
+        if (got) {
+            EXPECT_EQ(got->value.frameTime100ns, *c.frameTime) << c.name;
+            EXPECT_EQ(got->origin, c.origin) << c.name;
+        }
+    }
+}
+
 TEST(FrameTimeSources, AviHeaderRoundsTheRateToHundredths) {
     struct {
         std::uint32_t micros;
@@ -67,7 +101,8 @@ TEST(FrameNumbers, RoundToEvenAndGuardAZeroFrameTime) {
                  {1000000, 400000, 2},
                  {1400000, 400000, 4},
                  {333667 * 7, 333667, 7},
-                 {123456, 0, 0}};
+                 {123456, 0, 0},
+                 {72'000'000'000, 10, 2147483647}};  // two hours at a damaged file's frame time
     for (const auto& c : cases) EXPECT_EQ(frameAt(c.position, c.frameTime), c.frame) << c.position;
     EXPECT_EQ(openedFrame(1000, 400000), 25);
     EXPECT_EQ(openedFrame(1000, 5000), 0);  // frame time under a millisecond

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -11,7 +12,9 @@
 
 #include "editor/cindralux_key.h"
 #include "editor/main_window.h"
+#include "editor/media/frame_arithmetic.h"
 #include "editor/media/main_media.h"
+#include "editor/media/media_graph.h"
 #include "editor/menu_marks.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
@@ -30,7 +33,7 @@ class MediaOpen : public EditorSandbox {
 protected:
     std::string clip(const std::string& name) { return (clipFolder() / name).string(); }
     int grabbedFrame(TMain& main) {
-        auto frame = main.mediaSide().grabber.copyFrame();
+        auto frame = main.mediaSide().SampleGrabber.copyFrame();
         return fixtures::readFrameNumber(frame.view());
     }
     void openVideo(TMain& main, const std::string& name) {
@@ -44,24 +47,32 @@ protected:
     bool registryKeyExists() { return platform::registry::keyExists(cindralux::kKey); }
 };
 
+// The frame number the video window shows.
+int shownFrame(TMain& main) {
+    QImage shown = main.FilterGraph->videoWindow()->currentFrame();
+    if (shown.isNull()) return -1;
+    return fixtures::readFrameNumber({shown.constBits(), shown.width(), shown.height(),
+                                      shown.bytesPerLine(), platform::gdi::PixelFormat::Bgr24});
+}
+
 TEST_F(MediaOpen, OpensEachGeneratedClipOnFrameZero) {
     for (const auto& named : fixtures::standardClips()) {
         TMain main;
         ASSERT_TRUE(registryKeyExists());
         dialogs.clear();
         openVideo(main, named.fileName);
-        const auto& spec = named.spec;
+        const auto& recipe = named.recipe;
         auto expectedFrameTime = static_cast<std::int64_t>(
-            std::nearbyint(1e7 * spec.rateDenominator / spec.rateNumerator));
+            std::nearbyint(1e7 * recipe.rateDenominator / recipe.rateNumerator));
         EXPECT_TRUE(dialogs.boxes().empty())
             << named.fileName << ": " << dialogs.boxes().front().text;
         EXPECT_EQ(main.media.FrameTime, expectedFrameTime) << named.fileName;
         EXPECT_FALSE(main.media.AviHeaderTiming);
-        EXPECT_EQ(main.media.VideoWidth, spec.width);
-        EXPECT_EQ(main.media.VideoHeight, spec.height);
-        EXPECT_EQ(main.media.Width720, spec.width == 720 ? 1 : 0);
+        EXPECT_EQ(main.media.VideoWidth, recipe.width);
+        EXPECT_EQ(main.media.VideoHeight, recipe.height);
+        EXPECT_EQ(main.media.Width720, recipe.width == 720 ? 1 : 0);
         // A program stream's length is estimated from its time stamps.
-        EXPECT_NEAR(main.media.FrameCount, spec.frames, spec.firstTimestampFrames > 0 ? 1 : 0)
+        EXPECT_NEAR(main.media.FrameCount, recipe.frames, recipe.firstTimestampFrames > 0 ? 1 : 0)
             << named.fileName;
         EXPECT_TRUE(main.ToolBar1->isEnabled());
         EXPECT_TRUE(main.BT_Play->isEnabled());
@@ -79,30 +90,163 @@ TEST_F(MediaOpen, OpensEachGeneratedClipOnFrameZero) {
         EXPECT_EQ(main.TimePanel->text(), QStringLiteral("当前时间: 0:00:00 当前帧：0 "));
         EXPECT_EQ(main.media.CurrentPosition, 0);
         EXPECT_EQ(grabbedFrame(main), 0) << named.fileName;
-        EXPECT_EQ(fixtures::readFrameNumber([&] {
-                      static QImage shown;
-                      shown = main.mediaSide().graph.videoWindow()->currentFrame();
-                      return platform::gdi::ConstImageView{shown.constBits(), shown.width(),
-                                                           shown.height(), shown.bytesPerLine(),
-                                                           platform::gdi::PixelFormat::Bgr24};
-                  }()),
-                  0);
-        if (spec.height == 288 || spec.height == 576) {
+        EXPECT_EQ(shownFrame(main), 0) << named.fileName;
+        EXPECT_FALSE(main.FilterGraph->videoWindow()->isHidden());
+        EXPECT_FALSE(main.VideoWindow->hasBackgroundPicture());
+        EXPECT_EQ(main.media.OpenedRate, 1.0);
+        if (recipe.height == 288 || recipe.height == 576) {
             EXPECT_TRUE(main.media.PalVideo && !main.media.NtscVideo);
         }
-        if (spec.height == 240) {
+        if (recipe.height == 240) {
             EXPECT_TRUE(main.media.NtscVideo && !main.media.PalVideo);
         }
         std::string fps =
-            spec.rateNumerator == 25 ? "25" : (spec.rateNumerator == 30000 ? "29.97" : "23.98");
+            recipe.rateNumerator == 25 ? "25" : (recipe.rateNumerator == 30000 ? "29.97" : "23.98");
         EXPECT_EQ(
             statusPanelText(main.media.VideoWidth, main.media.VideoHeight, main.media.DisplayFps),
-            ("视频宽:" + std::to_string(spec.width) + " | 视频高:" + std::to_string(spec.height) +
-             " | " + fps + "帧/秒"));
-        if (spec.width == 720) {
+            ("视频宽:" + std::to_string(recipe.width) +
+             " | 视频高:" + std::to_string(recipe.height) + " | " + fps + "帧/秒"));
+        if (recipe.width == 720) {
             EXPECT_EQ(main.VideoWindow->geometry(), QRect(88, 122, 480, 384));
         }
     }
+}
+
+TEST_F(MediaOpen, SeeksShowTheFrameAskedForAndPlayingMovesOn) {
+    for (const char* name : {"pal25.avi", "ntsc2997.mp4", "film23976.mkv", "offset.mpg"}) {
+        TMain main;
+        openVideo(main, name);
+        ASSERT_GT(main.media.FrameTime, 0) << name;
+        for (int frame : {7, 3, 12, 0}) {
+            main.FilterGraph->seek(frame * main.media.FrameTime);
+            EXPECT_EQ(grabbedFrame(main), frame) << name;
+            EXPECT_EQ(shownFrame(main), frame) << name;
+            EXPECT_EQ(main.FilterGraph->position100ns(), frame * main.media.FrameTime);
+        }
+        main.FilterGraph->run();
+        ASSERT_TRUE(media_tests::processEventsUntil(
+            [&] { return main.FilterGraph->position100ns() > 5 * main.media.FrameTime; }));
+        main.FilterGraph->pause();
+        std::int64_t held = main.FilterGraph->position100ns();
+        EXPECT_GT(grabbedFrame(main), 0) << name;
+        EXPECT_LE(grabbedFrame(main), frame_arithmetic::frameAt(held, main.media.FrameTime) + 1);
+        EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
+    }
+}
+
+TEST_F(MediaOpen, TheVideoBoxOnScreenShowsTheFrame) {
+    TMain main;
+    main.show();
+    openVideo(main, "pal25.avi");
+    auto onScreen = [&] {
+        QCoreApplication::processEvents();
+        QImage shown = main.VideoWindow->grab().toImage().convertToFormat(QImage::Format_BGR888);
+        return fixtures::readFrameNumber({shown.constBits(), shown.width(), shown.height(),
+                                          shown.bytesPerLine(), platform::gdi::PixelFormat::Bgr24});
+    };
+    EXPECT_EQ(main.VideoWindow->size(), QSize(352, 288));
+    EXPECT_EQ(onScreen(), 0);
+    main.FilterGraph->seek(17 * main.media.FrameTime);
+    EXPECT_TRUE(media_tests::processEventsUntil([&] { return onScreen() == 17; },
+                                                std::chrono::seconds(10)));
+}
+
+TEST_F(MediaOpen, EveryOpenStartsAtNormalSpeed) {
+    TMain main;
+    openVideo(main, "pal25.avi");
+    main.FilterGraph->setRate(0.5);  // as the slow-rate command leaves it
+    openVideo(main, "ntsc2997.mp4");
+    EXPECT_EQ(main.media.OpenedRate, 1.0);
+    EXPECT_EQ(main.FilterGraph->player().rate(), 1.0);
+    main.FilterGraph->setRate(0.5);
+    openAudio(main, "sound.wav");
+    EXPECT_EQ(main.media.OpenedRate, 1.0);
+    EXPECT_EQ(main.FilterGraph->player().rate(), 1.0);
+}
+
+TEST_F(MediaOpen, UnopenableFilesGetTheOpenFailureMessage) {
+    auto script = [&](const char* name) {
+        std::ofstream(folder() / name) << "AVISource(\"" << clip("pal25.avi") << "\")\n";
+        return (folder() / name).string();
+    };
+    auto garbage = folder() / "noise.mpg";
+    std::ofstream(garbage, std::ios::binary) << std::string(4000, '\x47');
+    struct {
+        std::string path;
+        int beeps;  // the header read beeps when the file cannot be opened
+    } cases[] = {
+        {script("titles.avs"), 0},
+        {script("job.vdr"), 0},
+        {(folder() / "missing.avi").string(), 1},
+        {garbage.string(), 0},
+    };
+    for (const auto& c : cases) {
+        TMain main;
+        openVideo(main, "pal25.avi");
+        // The host-frame exchange is as it was before the failed open.
+        cindralux::publish(folder());
+        main.media.HostFrameMode = true;
+        dialogs.clear();
+        int beepsBefore = dialogs.beeps();
+        dialogs.answerFile(c.path);
+        main.N3Click();
+        ASSERT_EQ(dialogs.boxes().size(), 1u) << c.path;
+        EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
+        EXPECT_EQ(dialogs.boxes()[0].text, "打开该视频文件出错") << c.path;
+        EXPECT_EQ(dialogs.beeps() - beepsBefore, c.beeps) << c.path;
+        EXPECT_EQ(main.media.FrameTime, 0);
+        EXPECT_EQ(main.media.FrameCount, 0);
+        EXPECT_FALSE(main.FilterGraph->isOpen());
+        EXPECT_FALSE(main.FilterGraph->canSeek());
+        EXPECT_FALSE(main.ToolBar1->isEnabled());
+        EXPECT_FALSE(main.N8->isEnabled());
+        EXPECT_FALSE(main.KSC->isEnabled());
+        EXPECT_FALSE(main.ChangeSpeed->menuAction()->isEnabled());
+        EXPECT_TRUE(main.VideoWindow->hasBackgroundPicture());
+        EXPECT_TRUE(main.media.HostFrameMode);
+        EXPECT_TRUE(registryKeyExists());
+    }
+}
+
+TEST_F(MediaOpen, PalAndNtscFollowTheFrameHeight) {
+    auto wide = folder() / "wide.avi";
+    fixtures::ClipRecipe recipe;
+    recipe.encoder = "mpeg4";
+    recipe.width = 640;
+    recipe.height = 360;
+    recipe.frames = 5;
+    ASSERT_TRUE(fixtures::writeClip(wide, recipe));
+    struct {
+        const char* first;
+        bool pal;
+        bool ntsc;
+    } cases[] = {{"pal25.avi", true, false}, {"ntsc2997.mp4", false, true}};
+    for (const auto& c : cases) {
+        TMain main;
+        openVideo(main, c.first);
+        EXPECT_EQ(main.media.PalVideo, c.pal);
+        EXPECT_EQ(main.media.NtscVideo, c.ntsc);
+        // A height that is neither leaves the flags as the last file left them.
+        dialogs.answerFile(wide.string());
+        main.N3Click();
+        EXPECT_EQ(main.media.VideoHeight, 360);
+        EXPECT_EQ(main.media.PalVideo, c.pal) << c.first;
+        EXPECT_EQ(main.media.NtscVideo, c.ntsc) << c.first;
+        EXPECT_EQ(main.VideoWindow->geometry(), QRect(8, 134, 640, 360));
+    }
+}
+
+TEST_F(MediaOpen, CommandsAfterClosingDoNothing) {
+    TMain main;
+    main.close();
+    EXPECT_EQ(main.FilterGraph, nullptr);
+    dialogs.answerFile(clip("pal25.avi"));
+    main.N3Click();
+    main.OpenAudioClick();
+    main.N8Click();
+    main.N6Click();
+    main.N241Click();
+    EXPECT_EQ(main.media.FrameTime, 0);
 }
 
 TEST_F(MediaOpen, CancellingAnOpenDialogChangesNothing) {
@@ -184,6 +328,10 @@ TEST_F(MediaOpen, AudioOpensAtEachDubbingRate) {
             EXPECT_TRUE(main.media.AudioMode);
             EXPECT_EQ(main.media.VideoWidth, 640);
             EXPECT_EQ(main.media.VideoHeight, 384);
+            EXPECT_EQ(main.VideoWindow->geometry(), QRect(8, 122, 640, 384));
+            EXPECT_EQ(main.media.OpenedRate, 1.0);
+            EXPECT_EQ(main.media.FrameCount,
+                      frame_arithmetic::frameAt(main.media.MediaDuration, c.frameTime));
             EXPECT_NEAR(main.media.MediaDuration / 1e7, 2.0, 0.1);
             EXPECT_FALSE(main.media.GrabFrames);
             EXPECT_FALSE(isSelected(main.N6));
@@ -206,14 +354,19 @@ TEST_F(MediaOpen, AudioOpensAtEachDubbingRate) {
 TEST_F(MediaOpen, AnUndecodableAudioFileIsRefused) {
     auto garbage = folder() / "noise.mp3";
     std::ofstream(garbage, std::ios::binary) << std::string(3000, '\x01');
-    TMain main;
-    dialogs.answerFile(garbage.string());
-    main.OpenAudioClick();
-    ASSERT_EQ(dialogs.boxes().size(), 2u);
-    EXPECT_EQ(dialogs.boxes()[1].text, "打开该视频文件出错");
-    EXPECT_EQ(main.media.FrameTime, 0);
-    EXPECT_EQ(main.media.MediaDuration, 0);
-    EXPECT_FALSE(main.ToolBar1->isEnabled());
+    // A clip without a sound track has nothing to time either.
+    for (const std::string& path : {garbage.string(), clip("film23976.mkv")}) {
+        TMain main;
+        dialogs.clear();
+        dialogs.answerFile(path);
+        main.OpenAudioClick();
+        ASSERT_EQ(dialogs.boxes().size(), 2u) << path;
+        EXPECT_EQ(dialogs.boxes()[1].text, "打开该视频文件出错");
+        EXPECT_EQ(main.media.FrameTime, 0);
+        EXPECT_EQ(main.media.MediaDuration, 0);
+        EXPECT_FALSE(main.ToolBar1->isEnabled());
+        EXPECT_FALSE(main.FilterGraph->isOpen());
+    }
 }
 
 TEST_F(MediaOpen, GrabSwitchAndSnapshot) {

@@ -31,12 +31,10 @@ protected:
         ASSERT_GT(main.media.FrameTime, 0) << path;
     }
     static int shownFrame(TMain& main) {
-        auto frame = main.mediaSide().grabber.copyFrame();
+        auto frame = main.mediaSide().SampleGrabber.copyFrame();
         return fixtures::readFrameNumber(frame.view());
     }
-    static std::int64_t position(TMain& main) {
-        return main.mediaSide().graph.player().position100ns();
-    }
+    static std::int64_t position(TMain& main) { return main.FilterGraph->player().position100ns(); }
     static void releaseSpace() {
         using namespace platform::ui;
         runMessageHook({Message::Kind::KeyUp, kVirtualKeySpace, kKeyReleaseBit, false});
@@ -67,14 +65,14 @@ TEST_F(Stepping, ButtonsStepFrameByFrameInBothDirections) {
         EXPECT_EQ(shownFrame(main), i);
         EXPECT_EQ(position(main), i * main.media.FrameTime);
     }
-    main.mediaSide().graph.seek(102 * main.media.FrameTime);
+    main.FilterGraph->seek(102 * main.media.FrameTime);
     for (int frame = 101; frame >= 97; --frame) {
         main.BT_HTFrame->click();
         EXPECT_EQ(shownFrame(main), frame);
     }
     main.BT_End->click();
     EXPECT_EQ(position(main), main.media.MediaDuration);
-    EXPECT_EQ(shownFrame(main), clip.spec.frames - 1);
+    EXPECT_EQ(shownFrame(main), clip.recipe.frames - 1);
     EXPECT_FALSE(main.BT_Play->isEnabled());
     main.BT_QJFrame->click();  // already at the end
     EXPECT_EQ(position(main), main.media.MediaDuration);
@@ -95,7 +93,7 @@ TEST_F(Stepping, AStepInStepModePlaysASnippetAndReturnsToTheNewFrame) {
     EXPECT_TRUE(main.FTimer->isActive());
     ASSERT_TRUE(processEventsUntil([&] { return !main.media.StepArmed; }));
     EXPECT_FALSE(main.FTimer->isActive());
-    EXPECT_EQ(main.mediaSide().graph.player().state(), platform::media::State::Paused);
+    EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
     EXPECT_EQ(position(main), main.media.FrameTime);
     EXPECT_EQ(shownFrame(main), 1);
 }
@@ -104,7 +102,7 @@ TEST_F(Stepping, SpacePlaysAndStopsInStepModeOnAFrameBoundary) {
     TMain main;
     open(main, clipFolder() / "pal25.avi");
     releaseSpace();  // not in step mode: nothing happens
-    EXPECT_EQ(main.mediaSide().graph.player().state(), platform::media::State::Paused);
+    EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
 
     main.media.StepMode = true;
     setSelected(main.OK, true);
@@ -114,19 +112,19 @@ TEST_F(Stepping, SpacePlaysAndStopsInStepModeOnAFrameBoundary) {
     ASSERT_TRUE(processEventsUntil([&] { return position(main) > 3 * main.media.FrameTime; }));
     releaseSpace();
     EXPECT_FALSE(main.media.StepPlaying);
-    EXPECT_EQ(main.mediaSide().graph.player().state(), platform::media::State::Paused);
+    EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
     EXPECT_EQ(position(main) % main.media.FrameTime, 0);
     EXPECT_EQ(shownFrame(main), main.media.CurrentFrame);
 }
 
 TEST_F(Stepping, TimelineOfATenSecondPalClip) {
     const auto path = folder() / "ten.avi";
-    fixtures::ClipSpec spec;
-    spec.encoder = "mpeg4";
-    spec.width = 160;
-    spec.height = 120;
-    spec.frames = 250;
-    ASSERT_TRUE(fixtures::writeClip(path, spec));
+    fixtures::ClipRecipe recipe;
+    recipe.encoder = "mpeg4";
+    recipe.width = 160;
+    recipe.height = 120;
+    recipe.frames = 250;
+    ASSERT_TRUE(fixtures::writeClip(path, recipe));
     TMain main;
     open(main, path);
     MainTransport& side = main.transportSide();
@@ -147,7 +145,7 @@ TEST_F(Stepping, TimelineOfATenSecondPalClip) {
     for (const auto& c : clicks) {
         clickStrip(main, c.x);
         EXPECT_EQ(position(main), c.frame * main.media.FrameTime) << c.x;
-        EXPECT_EQ(main.mediaSide().graph.player().state(), platform::media::State::Paused);
+        EXPECT_EQ(main.FilterGraph->player().state(), platform::media::State::Paused);
     }
     side.AATimer1Timer();
     EXPECT_EQ(main.media.CurrentFrame, 250);

@@ -20,7 +20,7 @@ inline const std::filesystem::path& clipFolder() {
                    ("velluminar-clips-" + std::to_string(QCoreApplication::applicationPid()));
             std::filesystem::create_directories(path);
             for (const auto& clip : fixtures::standardClips()) {
-                auto status = fixtures::writeClip(path / clip.fileName, clip.spec);
+                auto status = fixtures::writeClip(path / clip.fileName, clip.recipe);
                 if (!status) throw std::runtime_error(status.message());
             }
             fixtures::writeSound(path / "sound.wav", 2.0);

@@ -79,7 +79,7 @@ void PrintTo(const ClipCase& clip, std::ostream* out) { *out << clip.fileName; }
 std::vector<ClipCase> videoClips() {
     std::vector<ClipCase> cases;
     for (const auto& clip : fixtures::standardClips()) {
-        const auto& s = clip.spec;
+        const auto& s = clip.recipe;
         cases.push_back({clip.fileName, s.frames, s.width, s.height,
                          1e7 * s.rateDenominator / s.rateNumerator});
     }
@@ -330,21 +330,41 @@ TEST_F(PlayerTest, RefusesFilesItCannotDecode) {
         for (int i = 0; i < 4000; ++i) std::fputc((i * 7919) & 0x7f, f);
         std::fclose(f);
     }
-    for (auto path : {garbage, folder / "missing.avi", folder / "script.avs"}) {
+    // Frame-server scripts, even ones whose text names a clip that opens.
+    auto script = [&](const char* name) {
+        auto path = folder / name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        std::fprintf(f, "AVISource(\"%s\")\n", (folder / "pal25.avi").c_str());
+        std::fclose(f);
+        return path;
+    };
+    for (auto path : {garbage, folder / "missing.avi", script("script.avs"), script("SCRIPT.AVS"),
+                      script("job.vdr")}) {
         EXPECT_FALSE(player.open(path)) << path;
         EXPECT_FALSE(player.isOpen());
         EXPECT_EQ(player.duration100ns(), 0);
     }
 }
 
+TEST_F(PlayerTest, EveryOpenStartsAtNormalSpeed) {
+    ASSERT_TRUE(player.open(clipFolder() / "pal25.avi"));
+    player.setRate(0.5);
+    EXPECT_EQ(player.rate(), 0.5);
+    ASSERT_TRUE(player.open(clipFolder() / "ntsc2997.mp4"));
+    EXPECT_EQ(player.rate(), 1.0);
+}
+
 TEST_F(PlayerTest, MeasuresTheFrameTimeFromDecodedFrames) {
-    auto measured = measureFrameTime100ns(clipFolder() / "pal25.avi", 100);
+    auto measured = measureFrameTime(clipFolder() / "pal25.avi", 30);
     ASSERT_TRUE(measured);
-    EXPECT_NEAR(*measured, 400000, 1);
-    measured = measureFrameTime100ns(clipFolder() / "ntsc2997.mp4", 100);  // fewer than 100 frames
+    EXPECT_NEAR(measured->mean100ns, 400000, 1);
+    EXPECT_EQ(measured->frames, 30);
+    EXPECT_EQ(measured->lastTime100ns, 29 * 400000);
+    measured = measureFrameTime(clipFolder() / "ntsc2997.mp4", 100);  // fewer than 100 frames
     ASSERT_TRUE(measured);
-    EXPECT_NEAR(*measured, 333667, 1);
-    EXPECT_FALSE(measureFrameTime100ns(clipFolder() / "sound.wav", 100));
+    EXPECT_NEAR(measured->mean100ns, 333667, 1);
+    EXPECT_EQ(measured->frames, 45);
+    EXPECT_FALSE(measureFrameTime(clipFolder() / "sound.wav", 100));
 }
 
 }  // namespace
