@@ -14,12 +14,15 @@
 
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
+#include "editor/media/main_media.h"
+#include "editor/media/main_transport.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
 #include "editor/video_box.h"
 #include "editor/video_box_widget.h"
 #include "platform/module/module.h"
+#include "platform/ui/message_hook.h"
 
 namespace {
 
@@ -86,6 +89,11 @@ void TMain::FormCreate() {
     CaptionEdit->setFixedHeight(179);
     media.FrameCount = 0;
 
+    // The live-grab and plug-in frame bitmaps, the graph and both grabbers.
+    createMediaSide();
+    // The transport, its step timers, the timeline and the Space hook.
+    createTransport();
+
     media.GrabFrames = false;
     media.AudioMode = false;
     media.Measuring = false;
@@ -117,6 +125,11 @@ void TMain::FormCloseQuery() {
     if (closed_) return;
     closed_ = true;
     for (QTimer* timer : {AATimer1, FTimer, AATimer2}) timer->stop();
+    // The graph stops and both grabbers are detached before the bitmaps
+    // they write are freed.
+    platform::ui::setMessageHook({});
+    releaseMediaSide();
+    transport_.reset();
     cindralux::remove();
 }
 

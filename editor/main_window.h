@@ -3,7 +3,11 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <cstddef>
+#include <memory>
+
 #include "editor/media/media_state.h"
+#include "platform/media/player.h"
 
 class QAction;
 class QFrame;
@@ -18,6 +22,9 @@ class QTextEdit;
 class QTimer;
 class QToolBar;
 class QToolButton;
+class MainMedia;
+class MainTransport;
+class MediaGraph;
 class StatusPanel;
 class VideoBoxWidget;
 
@@ -37,6 +44,29 @@ public:
     void CopyRightClick();  // About
     void N14Click();        // help
     void N15Click();        // check for a newer version
+
+    // Media opening, dubbing rates, frame grabbing and the snapshot
+    // (defined in editor/media/main_media.cpp).
+    void N3Click();
+    void OpenAudioClick();
+    void N29971Click();
+    void N251Click();
+    void N241Click();
+    void N6Click();
+    void N8Click();
+    void SaveBmp();
+    // Live compositing's entry point: every video sample, in place, on the
+    // streaming thread inside the second grabber's critical section.
+    void MyEvent(platform::media::VideoSample& sample, std::size_t lengthBytes,
+                 double sampleSeconds);
+    MainMedia& mediaSide() { return *mediaSide_; }
+    // The filter graph: the player with its video window and both grabbers
+    // joined.  It is the transport's player (TransportPlayer); null only
+    // after the window has closed.
+    MediaGraph* FilterGraph = nullptr;
+    // The transport tool bar, step timers and timeline
+    // (editor/media/main_transport.cpp).
+    MainTransport& transportSide() { return *transport_; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -121,6 +151,13 @@ private:
     void FormCreate();
     void FormCloseQuery();
 
+    void createMediaSide();
+    void releaseMediaSide();
+    void createTransport();
+
     StatusPanel* StatusBar1Panel = nullptr;
+    // The graph, its grabbers and the bitmaps they write.
+    std::unique_ptr<MainMedia> mediaSide_;
+    std::unique_ptr<MainTransport> transport_;
     bool closed_ = false;
 };
