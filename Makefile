@@ -3,7 +3,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps configure clean
+.PHONY: run test build deps configure clean bench
 
 deps:
 	scripts/install-deps
@@ -19,6 +19,14 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+# The benchmarks, from a Release build of their own; libass and the ffmpeg
+# command are what they compare with.
+bench:
+	scripts/install-deps libass-dev ffmpeg
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DVELLUMINAR_BENCH=ON
+	cmake --build build-bench -j $(JOBS)
+	for b in build-bench/bench/*_bench; do $$b; done
 
 clean:
 	rm -rf $(BUILD)
