@@ -1,34 +1,33 @@
 #include "editor/banner.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPainterPath>
+#include "platform/gdi/canvas.h"
+#include "platform/gdi/qt_image.h"
+#include "platform/text/gbk.h"
+#include "plugins/engine/aa_font.h"
 
 QImage renderBanner(QSize size, const QImage& background) {
-    QImage banner(size, QImage::Format_RGB32);
-    banner.fill(QColor(230, 230, 230));
-    QPainter painter(&banner);
-    if (!background.isNull())
-        painter.drawTiledPixmap(banner.rect(), QPixmap::fromImage(background));
-    painter.setRenderHint(QPainter::Antialiasing);
+    using platform::gdi::rgb;
+    QImage base(size, QImage::Format_RGB888);
+    base.fill(QColor(230, 230, 230));
+    if (!background.isNull()) base = background.scaled(size);
+    platform::gdi::Bitmap picture = platform::gdi::bitmapFromQImage(base);
 
-    QFont font(QStringLiteral("黑体"));
-    font.setPointSize(10);
-    const QString text = QStringLiteral("打开或新建字幕文件后双击添加字幕");
-    const QFontMetrics metrics(font);
-    const QPointF origin(12, 5 + metrics.ascent());
-    QPainterPath path;
-    path.addText(origin, font, text);
+    platform::gdi::Canvas canvas;
+    canvas.bitmap = &picture;
+    canvas.font.logical.faceName = platform::text::utf8ToGbk("黑体");
+    canvas.font.logical.charset = platform::gdi::kGb2312Charset;
+    canvas.font.setSizePoints(10);
+    canvas.brush.style = platform::gdi::BrushStyle::Clear;
 
-    painter.fillPath(path.translated(1, 1), QColor(0, 0, 0, 110));
-    const qreal top = 5;
-    const qreal bottom = 5 + metrics.height();
-    QLinearGradient gradient(0, top, 0, bottom);
-    gradient.setColorAt(0.0, QColor(67, 67, 67));
-    gradient.setColorAt(0.5, QColor(195, 195, 195));
-    gradient.setColorAt(1.0, QColor(67, 67, 67));
-    painter.fillPath(path, gradient);
-    return banner;
+    engine::TAAFontEx font(&canvas);
+    engine::TAAEffect& effect = font.Effect();
+    effect.Shadow().SetEnabled(true);
+    effect.Shadow().SetOffsetX(1);
+    effect.Shadow().SetOffsetY(1);
+    effect.Gradual().SetEnabled(true);
+    effect.Gradual().SetStartColor(rgb(195, 195, 195));
+    effect.Gradual().SetEndColor(rgb(67, 67, 67));
+    effect.Gradual().SetStyle(engine::gsCenterToTB);
+    font.DrawEffectText(12, 5, platform::text::utf8ToGbk("打开或新建字幕文件后双击添加字幕"));
+    return platform::gdi::toQImage(picture.view());
 }
