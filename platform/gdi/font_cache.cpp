@@ -19,6 +19,10 @@ namespace platform::gdi::detail {
 namespace {
 
 constexpr int kDefaultEmPx = 16;  // a logical height of 0
+// FreeType takes em sizes up to 65535 pixels; a larger request would leave
+// the face at its previous size while the metrics followed the request.
+constexpr double kMinEmPx = 1;
+constexpr double kMaxEmPx = 65535;
 constexpr std::size_t kCachedInstances = 8;
 constexpr std::size_t kCachedGlyphsPerInstance = 4096;
 constexpr float kItalicShear = 0.2126f;  // tan of the slant of a synthesized italic
@@ -197,19 +201,27 @@ private:
             FT_Done_Face(f);
             return nullptr;
         }
-        FT_Set_Char_Size(f, std::lround(xEmPx_ * 64), std::lround(yEmPx_ * 64), 72, 72);
+        if (!setSize(f)) {
+            FT_Done_Face(f);
+            return nullptr;
+        }
         faces_[slot] = f;
         return f;
     }
 
+    bool setSize(FT_Face f) const {
+        return FT_Set_Char_Size(f, std::lround(xEmPx_ * 64), std::lround(yEmPx_ * 64), 72, 72) == 0;
+    }
+
     // The em size in pixels: a negative height is the em itself, a positive
     // one the cell (ascent + descent); the width scales the x axis by the
-    // face's average character width.
+    // face's average character width.  Sizes beyond what the rasterizer
+    // takes are drawn at the largest it takes, metrics and outlines alike.
     void computeSize(FT_Face f) {
         const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
         double units = f->units_per_EM > 0 ? f->units_per_EM : 1000;
         if (font_.height < 0) {
-            yEmPx_ = -font_.height;
+            yEmPx_ = -static_cast<double>(font_.height);
         } else if (font_.height > 0) {
             double cell = os2 && os2->usWinAscent + os2->usWinDescent > 0
                               ? os2->usWinAscent + os2->usWinDescent
@@ -218,10 +230,14 @@ private:
         } else {
             yEmPx_ = kDefaultEmPx;
         }
+        yEmPx_ = std::clamp(yEmPx_, kMinEmPx, kMaxEmPx);
         xEmPx_ = yEmPx_;
         if (font_.width > 0 && os2 && os2->xAvgCharWidth > 0)
-            xEmPx_ = font_.width * units / os2->xAvgCharWidth;
-        FT_Set_Char_Size(f, std::lround(xEmPx_ * 64), std::lround(yEmPx_ * 64), 72, 72);
+            xEmPx_ = std::clamp(font_.width * units / os2->xAvgCharWidth, kMinEmPx, kMaxEmPx);
+        if (!setSize(f)) {
+            release();
+            throw std::runtime_error("font size cannot be set: " + choice_.primary.file);
+        }
     }
 
     void computeMetrics(FT_Face f) {

@@ -1,6 +1,8 @@
 #include "platform/gdi/logical_font.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 
 namespace platform::gdi {
 
@@ -9,12 +11,15 @@ namespace {
 constexpr int kDotsPerInch = 96;
 constexpr int kPointsPerInch = 72;
 
-// value * numerator / denominator, rounded half away from zero.
+// value * numerator / denominator, rounded half away from zero; a result
+// beyond +-INT_MAX stops there (so that it can still be negated).
 int mulDivRounded(int value, int numerator, int denominator) {
     long long product = static_cast<long long>(value) * numerator;
     long long half = denominator / 2;
     long long magnitude = (std::llabs(product) + half) / denominator;
-    return static_cast<int>(product < 0 ? -magnitude : magnitude);
+    long long result = product < 0 ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<long long>(result, -std::numeric_limits<int>::max(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "platform/gdi/text_path.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <utility>
 
@@ -50,8 +52,14 @@ TextSize textExtent(const LogicalFont& font, std::string_view gbk) {
     std::u32string text = detail::decodeGbk(gbk);
     std::lock_guard lock(detail::fontLock());
     detail::FontInstance& instance = detail::fontInstance(font);
+    // A long text at a huge size stops at the largest width rather than
+    // wrapping round to a negative one.
+    long long width = 0;
+    for (char32_t c : text)
+        width = std::min<long long>(width + instance.glyph(c).advancePx,
+                                    std::numeric_limits<int>::max());
     TextSize size;
-    for (char32_t c : text) size.width += instance.glyph(c).advancePx;
+    size.width = static_cast<int>(width);
     size.height = instance.metrics().ascentPx + instance.metrics().descentPx;
     return size;
 }

@@ -54,6 +54,8 @@ public:
     platform::gdi::TextSize TextExtent(std::string_view gbk) override;
 
     // Draws the text with every effect, its top-left corner at (x, y).
+    // A text beyond the render's limits raises ETextTooLarge with nothing
+    // drawn and the kept masks as they were.
     void DrawEffectText(int x, int y, std::string_view gbk);
 
     TAAEffect& Effect() { return effect_; }

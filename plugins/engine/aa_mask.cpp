@@ -14,6 +14,13 @@ using platform::gdi::Bitmap;
 using platform::gdi::ImageView;
 using platform::gdi::PixelFormat;
 
+namespace {
+
+// The most the stroke width grows the work pictures by (the dialog's widest pen).
+constexpr int kMaxStrokeMargin = 100;
+
+}  // namespace
+
 TAAMask::TAAMask(TAAFont* owner) : owner_(owner) {}
 
 void TAAMask::SetQuality(TAAQuality quality) {
@@ -49,15 +56,19 @@ void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx)
     if (!ready()) return;
     const platform::gdi::LogicalFont& canvasFont = owner_->Canvas()->font.logical;
     const TextMeasure measure = measureText(canvasFont, scale_, gbk);
-    width_ = measure.width;
-    height_ = measure.height;
 
-    const int margin = std::max(0, strokeWidthPx);
-    const int workWidth = (width_ + margin) * scale_;
-    const int workHeight = (height_ + margin) * scale_;
-    Bitmap textWork(workWidth, workHeight, PixelFormat::Gray8);
-    Bitmap strokeWork(workWidth, workHeight, PixelFormat::Gray8);
-
+    // The work pictures grow by the stroke width, though only their top-left
+    // blocks are ever read: a negative width must not shrink them below
+    // those blocks, nor a huge one (from a damaged style file) blow them up.
+    const int margin = std::clamp(strokeWidthPx, 0, kMaxStrokeMargin);
+    const std::int64_t workWidth = (std::int64_t{measure.width} + margin) * scale_;
+    const std::int64_t workHeight = (std::int64_t{measure.height} + margin) * scale_;
+    if (std::int64_t{measure.width} * measure.height > kMaxMaskPixels ||
+        (workWidth + 3) / 4 * 4 * workHeight > kMaxWorkBytes)
+        throw ETextTooLarge();
+    Bitmap textWork(static_cast<int>(workWidth), static_cast<int>(workHeight), PixelFormat::Gray8);
+    Bitmap strokeWork(static_cast<int>(workWidth), static_cast<int>(workHeight),
+                      PixelFormat::Gray8);
     platform::gdi::PathPoint origin{};
     if (canvasFont.escapement != 0)
         origin = {static_cast<float>(measure.offsetX * scale_),
@@ -65,6 +76,10 @@ void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx)
     // One outline serves both pictures: the fill and the stroke trace the
     // same text at the same origin.
     path_ = platform::gdi::textPath(scaledFont(canvasFont, scale_), gbk, origin);
+    // The size changes only once the work pictures and the outline exist, so
+    // a failure before this point leaves the masks and their size as they were.
+    width_ = measure.width;
+    height_ = measure.height;
     platform::gdi::fillPath(textWork.view(), path_, 255);
 
     workStride_ = textWork.strideBytes();

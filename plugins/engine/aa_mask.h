@@ -21,6 +21,13 @@ public:
     EInvalidLine() : std::out_of_range("Invalid line!") {}
 };
 
+// A text whose masks or supersampled work pictures would pass the size a
+// render allows (a font or a stroke far beyond any caption).
+class ETextTooLarge : public std::length_error {
+public:
+    ETextTooLarge() : std::length_error("Text too large!") {}
+};
+
 // The anti-aliased coverage masks of one text: the text mask (glyph
 // interiors) and the stroke mask (a band of the pen width along the
 // outlines), at the target's resolution.  The text is drawn with the font
@@ -50,7 +57,14 @@ public:
 
     // Measures the text and renders both masks at (0, 0); the stroke mask
     // stays clear unless `strokeOn`.  `strokeWidthPx` is in work pixels.
+    // ETextTooLarge, with the masks left as they were, when the text passes
+    // kMaxMaskPixels or a work picture kMaxWorkBytes.
     void RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx);
+
+    // The largest masks (target pixels) and work pictures (bytes each) a
+    // render makes: far beyond a caption on any video, well within memory.
+    static constexpr std::int64_t kMaxMaskPixels = std::int64_t{1} << 24;
+    static constexpr std::int64_t kMaxWorkBytes = std::int64_t{1} << 28;
 
     // Filters on the text mask; the stroke mask is never changed by them.
     void EdgeOutline();

@@ -40,7 +40,11 @@ QImage TAALabel::Render() const {
     renderer.SetQuality(aqHigh);
     const std::string text = platform::text::utf8ToGbk(caption_.toStdString());
     const platform::gdi::TextSize size = renderer.TextExtent(text);
-    renderer.DrawEffectText((w - size.width) / 2, (h - size.height) / 2, text);
+    try {
+        renderer.DrawEffectText((w - size.width) / 2, (h - size.height) / 2, text);
+    } catch (const ETextTooLarge&) {
+        // A font too large to render shows the bare label; the paint goes on.
+    }
 
     QImage image(w, h, QImage::Format_RGB888);
     for (int y = 0; y < h; ++y) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "engine_test_support.h"
@@ -173,4 +174,78 @@ TEST(TAAMask, ARotatedTextStaysInsideItsBox) {
     EXPECT_NEAR((top + bottom) / 2.0, mask.Height() / 2.0, mask.Height() * 0.1);
     EXPECT_GT(right - left, mask.Width() * 0.7);
     EXPECT_GT(bottom - top, mask.Height() * 0.6);
+}
+
+TEST(TAAMask, ATextBeyondTheRenderLimitsIsRefusedAndTheMasksStay) {
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    font.SetQuality(aqHigh);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask(gbk("字幕"), true, 3);
+    const int width = mask.Width(), height = mask.Height();
+    const auto text = rows(mask, false), stroke = rows(mask, true);
+    // Each case passes one limit: the mask's pixels, or a work picture's
+    // bytes at the scale of the quality.
+    const struct {
+        int fontHeight;
+        TAAQuality quality;
+        const char* text;
+        int strokeWidth;
+    } cases[] = {
+        {-20000, aqNone, "字幕", 3},  // 40000 x 25196 target pixels
+        // 7200 x 2268 target pixels (under the limit), but 29200 x 9472 work
+        // pixels with the stroke's margin.
+        {-1800, aqHigh, "字幕字幕", 100},
+        {std::numeric_limits<int>::min(), aqLow, "字", 3},
+    };
+    for (const auto& c : cases) {
+        t.canvas.font.logical.height = c.fontHeight;
+        font.SetQuality(c.quality);
+        const TextMeasure m = mask.MeasureText(gbk(c.text));
+        if (c.strokeWidth == 100) {
+            EXPECT_LE(std::int64_t{m.width} * m.height, TAAMask::kMaxMaskPixels);
+        }
+        try {
+            mask.RenderMask(gbk(c.text), true, c.strokeWidth);
+            FAIL() << c.fontHeight;
+        } catch (const ETextTooLarge& e) {
+            EXPECT_STREQ(e.what(), "Text too large!");
+        }
+        EXPECT_EQ(mask.Width(), width);
+        EXPECT_EQ(mask.Height(), height);
+        EXPECT_EQ(rows(mask, false), text);
+        EXPECT_EQ(rows(mask, true), stroke);
+    }
+}
+
+TEST(TAAMask, StrokeWidthsOutsideTheDialogsRangeRenderSafely) {
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    font.SetQuality(aqHigh);
+    TAAMask& mask = font.Mask();
+    mask.RenderMask(gbk("字"), true, 1);
+    const auto text = rows(mask, false), thinnest = rows(mask, true);
+    const int full = static_cast<int>(thinnest.size());
+    const struct {
+        int width;
+        bool coversAll;  // a pen wider than the text covers every pixel
+    } cases[] = {{-50, false},
+                 {0, false},
+                 {8, false},
+                 {5000, true},
+                 {std::numeric_limits<int>::max(), true}};
+    for (const auto& c : cases) {
+        mask.RenderMask(gbk("字"), true, c.width);
+        EXPECT_EQ(rows(mask, false), text) << c.width;
+        const auto stroke = rows(mask, true);
+        if (c.width <= 1) {
+            EXPECT_EQ(stroke, thinnest) << "a one-pixel pen, as for width 1";
+        }
+        const auto covered = std::count(stroke.begin(), stroke.end(), 255);
+        if (c.coversAll) {
+            EXPECT_EQ(covered, full) << c.width;
+        } else {
+            EXPECT_LT(covered, full) << c.width;
+        }
+    }
 }

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "plugins/engine/effect.h"
@@ -157,4 +161,48 @@ TEST(TAATexture, PictureChangesNotifyAndABadFileKeepsThePicture) {
     texture.ClearPicture();
     EXPECT_TRUE(texture.Picture().Empty());
     EXPECT_EQ(notified, 2);
+}
+
+TEST(TexturePicture, UnreadablePictureFilesRaiseAGraphicErrorAndKeepThePicture) {
+    const auto dir = std::filesystem::temp_directory_path() / "velluminar_texture_files";
+    std::filesystem::create_directories(dir);
+    // A 24-bit BMP header claiming the given size, followed by 12 bytes.
+    const auto bmpHeader = [](std::int32_t width, std::int32_t height) {
+        std::string h(54, '\0');
+        const auto put = [&](int at, std::int32_t v, int bytes) {
+            for (int i = 0; i < bytes; ++i) h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+        };
+        h[0] = 'B', h[1] = 'M';
+        put(2, 66, 4), put(10, 54, 4), put(14, 40, 4), put(18, width, 4), put(22, height, 4);
+        put(26, 1, 2), put(28, 24, 2);
+        return h + "abcdefghijkl";
+    };
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"empty.bmp", ""},
+        {"text.png", "not a picture"},
+        {"header.bmp", bmpHeader(4, 4).substr(0, 10)},
+        {"huge.bmp", bmpHeader(60000, 60000)},  // 10 GB of pixels in a 66-byte file
+        {"negative.bmp", bmpHeader(-5, 4)},
+    };
+    TAATexture texture;
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    TexturePicture picture;
+    picture.SetImage(image);
+    texture.SetPicture(&picture);
+    for (const auto& c : cases) {
+        const auto path = dir / c.name;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << c.bytes;
+        }
+        EXPECT_THROW(texture.LoadPicture(path.string()), EInvalidGraphic) << c.name;
+        EXPECT_EQ(texture.Picture(), picture) << c.name;
+    }
+    EXPECT_THROW(texture.LoadPicture((dir / "missing.bmp").string()), EInvalidGraphic);
+    EXPECT_EQ(texture.Picture(), picture);
+    std::filesystem::remove_all(dir);
 }

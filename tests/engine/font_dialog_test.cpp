@@ -111,6 +111,20 @@ TEST_F(FontDialogTest, TheFormShowsItsCaptionSizeAndPreviewText) {
     EXPECT_GT(inked, 100) << "the preview draws its text";
 }
 
+TEST_F(FontDialogTest, APreviewFontTooLargeToRenderShowsTheBareLabel) {
+    TAAFontDlg form;
+    form.Preview->resize(200, 50);
+    platform::gdi::Font huge = heiFont();
+    huge.logical.height = -40000;
+    form.SetPreviewFont(huge);
+    QImage shown;
+    ASSERT_NO_THROW(shown = form.Preview->Render());
+    const QRgb face = form.Preview->palette().color(QPalette::Button).rgb();
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) ASSERT_EQ(shown.pixel(x, y), face);
+    form.Preview->repaint();  // the paint event itself goes through
+}
+
 TEST_F(FontDialogTest, EffectToControlsAndBack) {
     TAAEffect e;
     e.Shadow().SetEnabled(true);

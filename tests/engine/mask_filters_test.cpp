@@ -36,7 +36,15 @@ TEST(BlurMask, StrengthsMoveEachPixelTowardsTheClampedBoxAverage) {
     const struct {
         int strength;
         int s;  // Round(strength * 255 / 100), half to even
-    } cases[] = {{100, 255}, {50, 128}, {10, 26}, {30, 76}, {0, 0}};
+    } cases[] = {{100, 255},
+                 {50, 128},
+                 {10, 26},
+                 {30, 76},
+                 {0, 0},
+                 // A byte beyond 100 (a damaged style file) overshoots the
+                 // average; the result stays a coverage instead of wrapping.
+                 {150, 382},
+                 {255, 650}};
     for (int size : {1, 2, 3, 9}) {
         const Bitmap original = randomMask(size + 4, size, 11 + size);
         for (const auto& c : cases) {
@@ -45,9 +53,10 @@ TEST(BlurMask, StrengthsMoveEachPixelTowardsTheClampedBoxAverage) {
             for (int y = 0; y < mask.height(); ++y)
                 for (int x = 0; x < mask.width(); ++x) {
                     const int v = boxAverage(original, x, y), old = original.row(y)[x];
-                    const int expected =
+                    const int expected = std::clamp(
                         c.s == 255 ? v
-                                   : old + static_cast<int>(std::floor((v - old) * c.s / 256.0));
+                                   : old + static_cast<int>(std::floor((v - old) * c.s / 256.0)),
+                        0, 255);
                     ASSERT_EQ(mask.row(y)[x], expected) << c.strength << " at " << x << "," << y;
                 }
         }

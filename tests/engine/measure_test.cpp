@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine_test_support.h"
 #include "platform/gdi/text_path.h"
@@ -68,4 +69,26 @@ TEST(MeasureText, ARightAngleSwapsWidthAndHeight) {
     auto up = measureText(font, 4, text);
     EXPECT_LE(std::abs(up.offsetX), 1);
     EXPECT_LE(std::abs(up.offsetY - up.height), 1);
+}
+
+TEST(MeasureText, HugeFontsMeasureAtTheLargestSizeInsteadOfWrapping) {
+    // Times the scale, a height past the rasterizer's 65535-pixel em draws at
+    // that em; one past the range of int stops at its end first.
+    const std::string text = gbk("字A");
+    LogicalFont largestFont = hei(-65535);
+    largestFont.italic = true;
+    const TextSize largest = textExtent(largestFont, text);
+    for (int height :
+         {-16384, -1000000, -std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        LogicalFont font = hei(height);
+        font.italic = true;
+        auto m = measureText(font, 4, text);
+        const int width = (largest.width + 3) / 4;
+        EXPECT_EQ(m.width, width + static_cast<int>(std::nearbyint(width / 3.0 * 0.3))) << height;
+        EXPECT_EQ(m.height, (largest.height + 3) / 4) << height;
+        font.escapement = 900;
+        auto turned = measureText(font, 4, text);
+        EXPECT_LE(std::abs(turned.width - m.height), 1) << height;
+        EXPECT_LE(std::abs(turned.height - m.width), 1) << height;
+    }
 }

@@ -229,8 +229,72 @@ TEST(TAABlend, RejectsAFillOfAnotherSizeAndClipsAtTheCanvasEdge) {
         EXPECT_STREQ(e.what(), "Invalid foreground bitmap!");
     }
     // Partly and wholly outside the canvas: only the inside changes.
+    const Bitmap before = t.picture;
     font.Blender().Blend(font.Mask(), -20, 25, rgb(255, 0, 0), false, 0, 100);
     font.Blender().Blend(font.Mask(), 500, 500, rgb(255, 0, 0), false, 0, 100);
+    const TAAMask& mask = font.Mask();
+    for (int py = 0; py < 30; ++py)
+        for (int px = 0; px < 30; ++px) {
+            const int mx = px + 20, my = py - 25;
+            const int m = mx < mask.Width() && my >= 0 ? mask.TextMaskRow(my)[mx] : 0;
+            ASSERT_EQ(bgrAt(t.picture, px, py),
+                      blendStep(bgrAt(before, px, py), m, 100, {0, 0, 255}))
+                << px << "," << py;
+        }
+}
+
+TEST(TAABlend, OpacitiesAboveOneHundredBlendAsOneHundred) {
+    // A byte of opacity beyond 100 (a damaged style file, or the shadow's
+    // opacity times the text's) would push f past 255 and the channels out
+    // of their range.
+    TestCanvas reference(120, 50);
+    TAAFontEx referenceFont(&reference.canvas);
+    referenceFont.Mask().RenderMask(gbk(kText), true, 4);
+    referenceFont.Blender().Blend(referenceFont.Mask(), 0, 0, rgb(250, 10, 128), true,
+                                  rgb(5, 200, 60), 100);
+    for (int alpha : {101, 150, 255, 100000}) {
+        TestCanvas t(120, 50);
+        TAAFontEx font(&t.canvas);
+        font.Mask().RenderMask(gbk(kText), true, 4);
+        font.Blender().Blend(font.Mask(), 0, 0, rgb(250, 10, 128), true, rgb(5, 200, 60), alpha);
+        EXPECT_TRUE(std::equal(t.picture.bits(), t.picture.bits() + t.picture.sizeBytes(),
+                               reference.picture.bits()))
+            << alpha;
+    }
+    // Through the pipeline: shadow 100 x text 255 / 100 blends the shadow at 100.
+    TestCanvas a(200, 80), b(200, 80);
+    TAAFontEx clamped(&a.canvas), full(&b.canvas);
+    for (TAAFontEx* f : {&clamped, &full}) {
+        f->Effect().Shadow().SetEnabled(true);
+        f->Effect().Shadow().SetAlpha(100);
+    }
+    clamped.Effect().SetAlpha(255);
+    full.Effect().SetAlpha(100);
+    clamped.DrawEffectText(3, 3, gbk(kText));
+    full.DrawEffectText(3, 3, gbk(kText));
+    EXPECT_TRUE(
+        std::equal(a.picture.bits(), a.picture.bits() + a.picture.sizeBytes(), b.picture.bits()));
+}
+
+TEST(TAAFontEx, ATextTooLargeToRenderDrawsNothingAndRestoresTheFont) {
+    TestCanvas t(50, 50);
+    TAAFontEx font(&t.canvas);
+    font.Effect().SetAngle(30);
+    font.Effect().Path().SetEnabled(true);
+    font.Effect().Shadow().SetEnabled(true);
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap before = t.picture;
+    const Bitmap textMask = font.TextMask();
+    t.canvas.font.logical.height = -30000;
+    EXPECT_GT(font.TextExtent(gbk(kText)).width, 30000) << "measuring still answers";
+    EXPECT_THROW(font.DrawEffectText(0, 0, gbk(kText)), ETextTooLarge);
+    EXPECT_EQ(t.canvas.font.logical.escapement, 0);
+    EXPECT_EQ(t.canvas.font.logical.height, -30000);
+    EXPECT_EQ(t.canvas.brush.style, platform::gdi::BrushStyle::Clear);
+    EXPECT_TRUE(std::equal(before.bits(), before.bits() + before.sizeBytes(), t.picture.bits()));
+    ASSERT_EQ(font.TextMask().sizeBytes(), textMask.sizeBytes());
+    EXPECT_TRUE(std::equal(textMask.bits(), textMask.bits() + textMask.sizeBytes(),
+                           font.TextMask().bits()));
 }
 
 TEST(TAABlend, ASolidBrushLaysTheTextOnABoxInTheBrushColour) {

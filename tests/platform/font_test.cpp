@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <random>
 
 #include "platform/gdi/bitmap.h"
@@ -63,6 +64,44 @@ TEST(LogicalFont, PointSizesConvertAtNinetySixDpi) {
     f.setSizePoints(12);
     EXPECT_EQ(f.logical.height, -16);
     EXPECT_EQ(f.sizePoints(), 12);
+}
+
+TEST(LogicalFont, PointSizesBeyondTheRangeOfIntStopAtItsEnds) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        int points;
+        int height;
+    } cases[] = {{kMax, -kMax},
+                 {-kMax, kMax},
+                 {std::numeric_limits<int>::min(), kMax},
+                 {1610612735, -kMax},
+                 {1610612734, -2147483645}};
+    for (const auto& c : cases) EXPECT_EQ(heightFromPoints(c.points), c.height) << c.points;
+    EXPECT_EQ(pointsFromHeight(std::numeric_limits<int>::min()), 1610612736);
+}
+
+TEST(TextExtent, SizesBeyondWhatTheRasterizerTakesDrawAtTheLargestItTakes) {
+    // FreeType takes em sizes up to 65535 pixels: past that, the advances
+    // and the outlines stay with the metrics at that size.
+    const std::string text = utf8ToGbk("字A");
+    const TextSize largest = textExtent(font("黑体", -65535), text);
+    const Box largestBox = boundsOf(textPath(font("黑体", -65535), text));
+    EXPECT_GT(largest.width, 65535);
+    for (int height :
+         {-65536, -1000000, -std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        const LogicalFont huge = font("黑体", height);
+        EXPECT_EQ(textExtent(huge, text), largest) << height;
+        const Box box = boundsOf(textPath(huge, text));
+        EXPECT_FLOAT_EQ(box.right, largestBox.right) << height;
+        EXPECT_FLOAT_EQ(box.bottom, largestBox.bottom) << height;
+    }
+    LogicalFont wide = font("黑体", -20);
+    wide.width = std::numeric_limits<int>::max();
+    EXPECT_EQ(textExtent(wide, utf8ToGbk("字")).width, 65535);
+    // A long text at that size stops at the widest width instead of wrapping.
+    std::string line;
+    for (int i = 0; i < 40000; ++i) line += utf8ToGbk("字");
+    EXPECT_EQ(textExtent(font("黑体", -65535), line).width, std::numeric_limits<int>::max());
 }
 
 TEST(TextExtent, SumsTheAdvancesOverAConstantCellHeight) {
@@ -171,6 +210,24 @@ TEST(FillPath, SetsThePixelsWhoseCentresLieInsideByWinding) {
     };
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 10; ++x) EXPECT_EQ(b.row(y)[x], in(x, y) ? 200 : 0) << x << "," << y;
+}
+
+TEST(FillPath, ABezierCutShortAtTheEndOfThePathReadsNothingBeyondIt) {
+    // A path whose last curve lacks its third point: nothing is read past
+    // the end; its two points are joined by lines and the figure closes.
+    Path path;
+    path.add({1, 1}, kPathMoveTo);
+    path.add({9, 1}, kPathLineTo);
+    path.add({9, 9}, kPathLineTo);
+    path.add({5, 12}, kPathBezierTo);
+    path.add({1, 12}, kPathBezierTo);
+    Bitmap b(10, 12, PixelFormat::Gray8);
+    fillPath(b.view(), path, 255);
+    EXPECT_EQ(b.row(7)[2], 255);
+    EXPECT_EQ(b.row(11)[1], 255);
+    EXPECT_EQ(b.row(9)[7], 255);
+    EXPECT_EQ(b.row(9)[8], 0);  // beyond the line from (9, 9) to (5, 12)
+    EXPECT_EQ(b.row(0)[5], 0);
 }
 
 TEST(FillPath, ClipsFiguresOutsideThePicture) {
