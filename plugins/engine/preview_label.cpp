@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include "platform/gdi/canvas.h"
+#include "platform/gdi/qt_image.h"
 #include "platform/text/gbk.h"
 #include "plugins/engine/aa_font.h"
 #include "plugins/engine/qt_font.h"
@@ -46,17 +47,7 @@ QImage TAALabel::Render() const {
         // A font too large to render shows the bare label; the paint goes on.
     }
 
-    QImage image(w, h, QImage::Format_RGB888);
-    for (int y = 0; y < h; ++y) {
-        const std::uint8_t* src = picture.row(y);
-        uchar* dst = image.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            dst[x * 3] = src[x * 3 + 2];
-            dst[x * 3 + 1] = src[x * 3 + 1];
-            dst[x * 3 + 2] = src[x * 3];
-        }
-    }
-    return image;
+    return platform::gdi::toQImage(picture.view());
 }
 
 void TAALabel::paintEvent(QPaintEvent*) {

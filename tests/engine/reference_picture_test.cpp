@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine_test_support.h"
+#include "platform/gdi/qt_image.h"
 #include "plugins/engine/aa_font.h"
 
 // Renders a caption with stroke, shadow and gradient and compares it with
@@ -17,20 +18,6 @@ using namespace engine;
 using engine_test::gbk;
 using engine_test::TestCanvas;
 using platform::gdi::rgb;
-
-namespace {
-
-QImage toImage(const platform::gdi::Bitmap& picture) {
-    QImage image(picture.width(), picture.height(), QImage::Format_RGB888);
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x) {
-            const std::uint8_t* p = picture.row(y) + x * 3;
-            image.setPixel(x, y, qRgb(p[2], p[1], p[0]));
-        }
-    return image;
-}
-
-}  // namespace
 
 TEST(ReferencePicture, ACaptionWithStrokeShadowAndGradient) {
     TestCanvas t(240, 80, "黑体", -48, rgb(70, 90, 120));
@@ -48,7 +35,7 @@ TEST(ReferencePicture, ACaptionWithStrokeShadowAndGradient) {
     e.Gradual().SetStartColor(rgb(255, 255, 200));
     e.Gradual().SetEndColor(rgb(255, 100, 0));
     font.DrawEffectText(8, 6, gbk("字幕编辑"));
-    const QImage rendered = toImage(t.picture);
+    const QImage rendered = platform::gdi::toQImage(t.picture.view());
 
     const std::string path = std::string(VELLUMINAR_ENGINE_REF_DIR) + "/caption.png";
     if (std::getenv("VELLUMINAR_UPDATE_REF")) {
