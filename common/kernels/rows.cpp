@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/kernels/rows_avx2.h"
+
 // The loops are built once per instruction set and picked when the program
 // starts: interleaved 3-byte pixels vectorize only with byte shuffles, which
 // the x86-64 baseline lacks.
@@ -102,28 +104,51 @@ inline void shadowLoop(u8* d, const u8* m, int n, Rgb colour, FactorAt factorAt)
 
 }  // namespace
 
-void colourKey(u8* dst, const u8* src, int n, Key key, unsigned percent) {
+void portable::colourKey(u8* dst, const u8* src, int n, Key key, unsigned percent) {
     blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
         keyWeights(w, src + 3 * j, count, key, percent);
     });
 }
 
-void colourKeyFaded(u8* dst, const u8* src, int n, Key key, const u8* percents) {
+void portable::colourKeyFaded(u8* dst, const u8* src, int n, Key key, const u8* percents) {
     blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
         keyWeightsFaded(w, src + 3 * j, count, key, percents + j);
     });
 }
 
-void maskBlend(u8* dst, const u8* src, const u8* mask, int n, Key key, unsigned factor) {
+void portable::maskBlend(u8* dst, const u8* src, const u8* mask, int n, Key key, unsigned factor) {
     blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
         maskWeights(w, src + 3 * j, mask + j, count, key, factor);
     });
 }
 
-void maskBlendFaded(u8* dst, const u8* src, const u8* mask, int n, Key key, const u8* factors) {
+void portable::maskBlendFaded(u8* dst, const u8* src, const u8* mask, int n, Key key,
+                              const u8* factors) {
     blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
         maskWeightsFaded(w, src + 3 * j, mask + j, count, key, factors + j);
     });
+}
+
+// The AVX2 loops take the whole 32-pixel blocks, the portable ones the rest.
+void colourKey(u8* dst, const u8* src, int n, Key key, unsigned percent) {
+    const int done = avx2::available() ? avx2::colourKey(dst, src, n, key, percent) : 0;
+    portable::colourKey(dst + 3 * done, src + 3 * done, n - done, key, percent);
+}
+
+void colourKeyFaded(u8* dst, const u8* src, int n, Key key, const u8* percents) {
+    const int done = avx2::available() ? avx2::colourKeyFaded(dst, src, n, key, percents) : 0;
+    portable::colourKeyFaded(dst + 3 * done, src + 3 * done, n - done, key, percents + done);
+}
+
+void maskBlend(u8* dst, const u8* src, const u8* mask, int n, Key key, unsigned factor) {
+    const int done = avx2::available() ? avx2::maskBlend(dst, src, mask, n, key, factor) : 0;
+    portable::maskBlend(dst + 3 * done, src + 3 * done, mask + done, n - done, key, factor);
+}
+
+void maskBlendFaded(u8* dst, const u8* src, const u8* mask, int n, Key key, const u8* factors) {
+    const int done = avx2::available() ? avx2::maskBlendFaded(dst, src, mask, n, key, factors) : 0;
+    portable::maskBlendFaded(dst + 3 * done, src + 3 * done, mask + done, n - done, key,
+                             factors + done);
 }
 
 void band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {

@@ -46,6 +46,17 @@ void shadow(std::uint8_t* dst, const std::uint8_t* mask, int n, Rgb colour, unsi
 void shadowFaded(std::uint8_t* dst, const std::uint8_t* mask, int n, Rgb colour,
                  const std::uint8_t* factors);
 
+// The same loops without the instruction-set specific ones, for comparing.
+namespace portable {
+void colourKey(std::uint8_t* dst, const std::uint8_t* src, int n, Key key, unsigned percent);
+void colourKeyFaded(std::uint8_t* dst, const std::uint8_t* src, int n, Key key,
+                    const std::uint8_t* percents);
+void maskBlend(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* mask, int n, Key key,
+               unsigned factor);
+void maskBlendFaded(std::uint8_t* dst, const std::uint8_t* src, const std::uint8_t* mask, int n,
+                    Key key, const std::uint8_t* factors);
+}  // namespace portable
+
 // Every pixel: weight = ((step * column) >> 8) + bias with column =
 // firstColumn + j, c' = (c (100 - weight) + s weight) / 100; weight 0..100.
 void band(std::uint8_t* dst, const std::uint8_t* src, int n, int firstColumn, int step, int bias);
