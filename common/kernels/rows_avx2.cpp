@@ -188,6 +188,7 @@ inline __m256i load32(const u8* p, int j, int count) {
 // block goes through a copy.  Nothing is read or written past the row.
 template <typename WeightAt>
 inline int blendRow(u8* d, const u8* s, int n, Key key, WeightAt weightAt) {
+    if (n <= 0) return 0;
     const Setup k = setup(key);
     if (n < 32) {
         alignas(32) u8 dst[96] = {}, src[96] = {};
@@ -196,6 +197,7 @@ inline int blendRow(u8* d, const u8* s, int n, Key key, WeightAt weightAt) {
         std::memcpy(src, s, bytes);
         store(dst, blendBlock(k, dst, src, weightAt(0, n)));
         std::memcpy(d, dst, bytes);
+        _mm256_zeroupper();
         return n;
     }
     // 3 * 11 = 1 (mod 16): pixel `head` starts on a 16-byte boundary.
@@ -212,6 +214,9 @@ inline int blendRow(u8* d, const u8* s, int n, Key key, WeightAt weightAt) {
         store(d + 3 * j, blendBlock(k, d + 3 * j, s + 3 * j, weightAt(j, 32)));
     if (head > 0) std::memcpy(d, first, sizeof first);
     if (ragged) std::memcpy(d + 3 * lastStart, last, sizeof last);
+    // The compiler does not always clear the upper halves on every way out;
+    // SSE code run after dirty ones is slowed down on some CPUs.
+    _mm256_zeroupper();
     return n;
 }
 
