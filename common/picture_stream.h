@@ -112,7 +112,8 @@ class PictureStreamWriter {
     PictureStreamWriter(const PictureStreamWriter&) = delete;
     PictureStreamWriter& operator=(const PictureStreamWriter&) = delete;
 
-    // Creates a new file; fails when it exists or cannot be made.
+    // Creates the file, replacing an older one of that name; fails when it
+    // cannot be made.
     platform::Status create(const std::filesystem::path& path);
 
     // Bytes written so far: the offset of whatever is written next.

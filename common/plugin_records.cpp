@@ -9,6 +9,10 @@ namespace common {
 
 using platform::text::fixedField;
 
+std::shared_ptr<platform::gdi::SharedBitmap> frameBitmap(const PicCaptionParams& params) {
+    return platform::gdi::handles::find(params.frame);
+}
+
 std::string pluginTitle(const PicPluginInfo& info) {
     return fixedField(info.title, sizeof info.title);
 }

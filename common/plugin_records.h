@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -91,6 +92,11 @@ inline bool isBatchMarker(const PicCaptionResult& result) {
 inline bool isLogo(const PicCaptionResult& result) {
     return result.totalFrames == 0;
 }
+
+// The frame bitmap behind the parameters' 32-bit handle, from the platform
+// library's one handle table, which the editor and every plug-in share;
+// nullptr for handle 0 or a handle the table does not know.
+std::shared_ptr<platform::gdi::SharedBitmap> frameBitmap(const PicCaptionParams& params);
 
 // The text fields, read with their bound whatever their bytes (GBK).
 std::string pluginTitle(const PicPluginInfo& info);

@@ -46,7 +46,7 @@ void shadow(std::uint8_t* dst, const std::uint8_t* mask, int n, Rgb colour, unsi
 void shadowFaded(std::uint8_t* dst, const std::uint8_t* mask, int n, Rgb colour,
                  const std::uint8_t* factors);
 
-// The same loops without the instruction-set specific ones, for comparing.
+// The same loops without the AVX2 ones (rows_avx2.h), for comparing.
 namespace portable {
 void colourKey(std::uint8_t* dst, const std::uint8_t* src, int n, Key key, unsigned percent);
 void colourKeyFaded(std::uint8_t* dst, const std::uint8_t* src, int n, Key key,

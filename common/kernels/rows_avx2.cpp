@@ -31,14 +31,14 @@ using u8 = std::uint8_t;
 
 // A ymm register holds two groups of 16 pixels, one per 128-bit lane: the
 // low lane pixels 0..15 of a block, the high lane pixels 16..31.  A group's
-// 48 bytes lie in three registers, part r holding bytes 16r..16r+15 of the
+// 48 bytes lie in three registers, slice r holding bytes 16r..16r+15 of the
 // group.  Every shuffle stays inside its lane, so one set of 16-byte
 // patterns serves both groups.
 struct Patterns {
-    // Byte 4i + c of (quarter q, part r): channel c of pixel 4q + i when that
-    // byte lies in part r, else 0x80 (zero); byte 4i + 3 is always zero.
+    // Byte 4i + c of (quarter q, slice r): channel c of pixel 4q + i when that
+    // byte lies in slice r, else 0x80 (zero); byte 4i + 3 is always zero.
     u8 gather[4][3][16];
-    // Byte pair i of half h (0: bytes 0..7, 1: bytes 8..15) of part r: the
+    // Byte pair i of half h (0: bytes 0..7, 1: bytes 8..15) of slice r: the
     // weight pair of pixel (16r + 8h + i) / 3, taken from the pairs of
     // pixels 0..7 or 8..15 (kPairSource).
     u8 pairs[3][2][16];
@@ -63,24 +63,24 @@ constexpr Patterns makePatterns() {
 
 constexpr Patterns kPatterns = makePatterns();
 
-// The parts that hold the bytes of quarter q (pixels 4q..4q+3): bytes 12q..12q+11.
-constexpr int kQuarterParts[4][2] = {{0, 0}, {0, 1}, {1, 2}, {2, 2}};
+// The slices that hold the bytes of quarter q (pixels 4q..4q+3): bytes 12q..12q+11.
+constexpr int kQuarterSlices[4][2] = {{0, 0}, {0, 1}, {1, 2}, {2, 2}};
 
-// Which pair register (pixels 0..7 or 8..15) each half of each part draws from.
+// Which pair register (pixels 0..7 or 8..15) each half of each slice draws from.
 constexpr int kPairSource[3][2] = {{0, 0}, {0, 1}, {1, 1}};
 
 inline __m256i both(const u8* pattern) {
     return _mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(pattern)));
 }
 
-// Part r of the two groups of the 32-pixel block at p (96 bytes).
-inline __m256i loadPart(const u8* p, int r) {
+// Slice r of the two groups of the 32-pixel block at p (96 bytes).
+inline __m256i loadSlice(const u8* p, int r) {
     const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * r));
     const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48 + 16 * r));
     return _mm256_inserti128_si256(_mm256_castsi128_si256(low), high, 1);
 }
 
-inline void storePart(u8* p, int r, __m256i v) {
+inline void storeSlice(u8* p, int r, __m256i v) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 16 * r), _mm256_castsi256_si128(v));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(p + 48 + 16 * r), _mm256_extracti128_si256(v, 1));
 }
@@ -103,13 +103,13 @@ inline Setup setup(Key key) {
     return s;
 }
 
-// The three parts of a blended 32-pixel block, not yet stored.
+// The three slices of a blended 32-pixel block, not yet stored.
 struct Block {
-    __m256i part[3];
+    __m256i slice[3];
 };
 
 inline void store(u8* d, const Block& block) {
-    for (int r = 0; r < 3; ++r) storePart(d, r, block.part[r]);
+    for (int r = 0; r < 3; ++r) storeSlice(d, r, block.slice[r]);
 }
 
 // Blends one 32-pixel block with the pixel weights w (bytes 0..100, pixel j
@@ -118,11 +118,11 @@ inline void store(u8* d, const Block& block) {
 inline Block blendBlock(const Setup& k, const u8* d, const u8* s, __m256i w) {
     Block out;
     __m256i src[3];
-    for (int r = 0; r < 3; ++r) src[r] = loadPart(s, r);
+    for (int r = 0; r < 3; ++r) src[r] = loadSlice(s, r);
     // Each pixel widened to 32 bits and compared with the key whole.
     __m256i isKeyPixel[4];
     for (int q = 0; q < 4; ++q) {
-        const int first = kQuarterParts[q][0], second = kQuarterParts[q][1];
+        const int first = kQuarterSlices[q][0], second = kQuarterSlices[q][1];
         __m256i pixels = _mm256_shuffle_epi8(src[first], k.gather[q][first]);
         if (second != first)
             pixels = _mm256_or_si256(pixels, _mm256_shuffle_epi8(src[second], k.gather[q][second]));
@@ -138,7 +138,7 @@ inline Block blendBlock(const Setup& k, const u8* d, const u8* s, __m256i w) {
     // x div 100 = (x * 41944) >> 22, exact for x <= 25500.
     const __m256i reciprocal = _mm256_set1_epi16(static_cast<short>(41944));
     for (int r = 0; r < 3; ++r) {
-        const __m256i dst = loadPart(d, r);
+        const __m256i dst = loadSlice(d, r);
         // (c, s) byte pairs against (100 - w, w): one multiply-add per pair.
         const __m256i low =
             _mm256_maddubs_epi16(_mm256_unpacklo_epi8(dst, src[r]),
@@ -148,7 +148,7 @@ inline Block blendBlock(const Setup& k, const u8* d, const u8* s, __m256i w) {
                                  _mm256_shuffle_epi8(pairs[kPairSource[r][1]], k.pairs[r][1]));
         const __m256i qLow = _mm256_srli_epi16(_mm256_mulhi_epu16(low, reciprocal), 6);
         const __m256i qHigh = _mm256_srli_epi16(_mm256_mulhi_epu16(high, reciprocal), 6);
-        out.part[r] = _mm256_packus_epi16(qLow, qHigh);
+        out.slice[r] = _mm256_packus_epi16(qLow, qHigh);
     }
     return out;
 }

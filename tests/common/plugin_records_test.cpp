@@ -48,6 +48,17 @@ TEST(PluginRecords, PathsThatCannotBeStoredExactlyAreRefused) {
     EXPECT_FALSE(setPicturePath(result, "/tmp/\xf0\x9f\x98\x80"));  // no GBK form
 }
 
+TEST(PluginRecords, FrameHandleResolvesThroughTheSharedTable) {
+    auto frame = std::make_shared<platform::gdi::SharedBitmap>();
+    frame->bitmap.reset(8, 4, platform::gdi::PixelFormat::Bgr24);
+    PicCaptionParams params{kCaptionParamsSize, platform::gdi::handles::add(frame), 1, 1, 0, 0};
+    EXPECT_EQ(frameBitmap(params), frame);
+    platform::gdi::handles::remove(params.frame);
+    EXPECT_EQ(frameBitmap(params), nullptr);  // a stale handle names nothing
+    params.frame = 0;
+    EXPECT_EQ(frameBitmap(params), nullptr);
+}
+
 TEST(PluginRecords, BatchMarkerAndLogo) {
     PicCaptionResult result{};
     result.startFrame = result.totalFrames = 100000;
