@@ -41,4 +41,10 @@ struct MediaState {
     bool StepMode = false;     // the timing-recording step mode is on
     bool StepPlaying = false;  // in step mode, between play and stop
     std::int64_t StepTarget = 0;
+    double SlowRate = 0.5;  // half of OpenedRate
+    bool SlowRateMarker = false;
+    // A step in step mode is playing its snippet; the streaming thread counts
+    // the samples composed since the step.
+    std::atomic<bool> StepArmed{false};
+    std::atomic<std::int32_t> SamplesSinceStep{0};
 };

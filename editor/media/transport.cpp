@@ -1,0 +1,128 @@
+#include "editor/media/transport.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr std::int32_t kSamplesPerVideoStep = 7;
+
+}  // namespace
+
+void Transport::setPosition(std::int64_t position100ns) {
+    if (player_.canSeek()) player_.seek(position100ns);
+}
+
+void Transport::BT_StartClick() {
+    player_.pause();
+    media_.CurrentPosition = 0;
+    setPosition(0);
+    window_.setPlayEnabled(true);
+}
+
+void Transport::BT_HTFrameClick() {
+    player_.pause();
+    if (!player_.canSeek()) return;
+    const std::int64_t position = player_.position100ns();
+    media_.CurrentPosition = position < media_.FrameTime ? 0 : position - media_.FrameTime;
+    setPosition(media_.CurrentPosition);
+    if (!window_.playEnabled()) window_.setPlayEnabled(true);
+}
+
+void Transport::BT_PlayClick() {
+    player_.run();
+    if (media_.StepMode) media_.StepPlaying = true;
+}
+
+void Transport::BT_StopClick() {
+    player_.pause();
+    if (media_.StepMode) media_.StepPlaying = false;
+    if (!player_.canSeek() || media_.FrameTime <= 0) return;
+    media_.CurrentPosition = player_.position100ns();
+    media_.CurrentFrame = static_cast<std::int32_t>(std::nearbyint(
+        static_cast<double>(media_.CurrentPosition) / static_cast<double>(media_.FrameTime)));
+    media_.CurrentPosition = static_cast<std::int64_t>(media_.CurrentFrame) * media_.FrameTime;
+    setPosition(media_.CurrentPosition);
+}
+
+void Transport::BT_QJFrameClick() {
+    player_.pause();
+    if (!player_.canSeek()) return;
+    media_.CurrentPosition = player_.position100ns();
+    if (media_.MediaDuration - media_.FrameTime > media_.CurrentPosition)
+        media_.CurrentPosition += media_.FrameTime;
+    else
+        media_.CurrentPosition = media_.MediaDuration;
+    setPosition(media_.CurrentPosition);
+    if (!media_.StepMode) return;
+    media_.SamplesSinceStep = 0;
+    media_.StepTarget = media_.CurrentPosition;
+    media_.StepArmed = true;
+    if (media_.AudioMode)
+        window_.enableAudioStepTimer();
+    else
+        window_.enableVideoStepTimer();
+    player_.run();
+}
+
+void Transport::BT_EndClick() {
+    player_.pause();
+    media_.CurrentPosition = media_.MediaDuration;
+    setPosition(media_.CurrentPosition);
+    window_.setPlayEnabled(false);
+}
+
+void Transport::SoundBarChange(int volume) {
+    player_.setVolume(volume);
+    window_.focusInfoPanel();
+}
+
+void Transport::JD_1Click() {
+    if (player_.canSeek()) player_.setRate(media_.OpenedRate);
+    media_.SlowRateMarker = false;
+}
+
+void Transport::JD_2Click() {
+    media_.SlowRate = media_.OpenedRate / 2;
+    if (player_.canSeek()) player_.setRate(media_.SlowRate);
+    media_.SlowRateMarker = true;
+}
+
+void Transport::FTimerTimer() {
+    if (!media_.StepArmed || media_.SamplesSinceStep < kSamplesPerVideoStep) return;
+    window_.disableVideoStepTimer();
+    media_.StepArmed = false;
+    stepEnd();
+}
+
+std::int64_t Transport::AATimer2Timer(std::int64_t period100ns) {
+    if (!media_.StepArmed) return 0;
+    if (player_.canSeek()) {
+        const std::int64_t played = player_.position100ns() - media_.StepTarget;
+        if (played < period100ns) return period100ns - played;
+    }
+    window_.disableAudioStepTimer();
+    media_.StepArmed = false;
+    stepEnd();
+    return 0;
+}
+
+void Transport::endOfStream() {
+    if (!media_.StepArmed) return;
+    window_.disableVideoStepTimer();
+    window_.disableAudioStepTimer();
+    media_.StepArmed = false;
+    stepEnd();
+}
+
+void Transport::stepEnd() {
+    player_.pause();
+    setPosition(media_.StepTarget);
+}
+
+void Transport::countComposedSample() {
+    if (!media_.StepArmed) return;
+    std::int32_t count = media_.SamplesSinceStep.load();
+    while (count < kSamplesPerVideoStep &&
+           !media_.SamplesSinceStep.compare_exchange_weak(count, count + 1)) {
+    }
+}
