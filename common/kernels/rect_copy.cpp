@@ -40,20 +40,23 @@ void PICCopy(const ImageView& destination, const ConstImageView& source, Point a
 void ImageCopyRect(Point destination, Point source, const ImageView& picture, int width,
                    int height) {
     if (picture.empty() || width <= 0 || height <= 0) return;
-    // Columns j of the rectangle whose source and destination both lie in
-    // the picture.
+    // Columns j and rows r of the rectangle whose source and destination
+    // both lie in the picture.
     const int64_t j0 = std::max<int64_t>({0, -int64_t{source.x}, -int64_t{destination.x}});
     const int64_t j1 = std::min<int64_t>(
         {width, picture.width - int64_t{source.x}, picture.width - int64_t{destination.x}});
+    const int64_t r0 = std::max<int64_t>({0, -int64_t{source.y}, -int64_t{destination.y}});
+    const int64_t r1 = std::min<int64_t>(
+        {height, picture.height - int64_t{source.y}, picture.height - int64_t{destination.y}});
     if (j0 >= j1) return;
     const int bpp = platform::gdi::bytesPerPixel(picture.format);
     const auto bytes = static_cast<std::size_t>(j1 - j0) * bpp;
-    for (int r = 0; r < height; ++r) {
-        const int64_t sy = int64_t{source.y} + r, dy = int64_t{destination.y} + r;
-        if (sy < 0 || sy >= picture.height || dy < 0 || dy >= picture.height) continue;
+    for (int64_t r = r0; r < r1; ++r) {
         // memmove: a row that overlaps itself is copied as through a buffer.
-        std::memmove(picture.pixel(static_cast<int>(destination.x + j0), static_cast<int>(dy)),
-                     picture.pixel(static_cast<int>(source.x + j0), static_cast<int>(sy)), bytes);
+        std::memmove(picture.pixel(static_cast<int>(destination.x + j0),
+                                   static_cast<int>(destination.y + r)),
+                     picture.pixel(static_cast<int>(source.x + j0), static_cast<int>(source.y + r)),
+                     bytes);
     }
 }
 

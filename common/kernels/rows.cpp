@@ -1,5 +1,7 @@
 #include "common/kernels/rows.h"
 
+#include <algorithm>
+
 // The loops are built once per instruction set and picked when the program
 // starts: interleaved 3-byte pixels vectorize only with byte shuffles, which
 // the x86-64 baseline lacks.
@@ -16,35 +18,71 @@ namespace {
 using u8 = std::uint8_t;
 using u16 = std::uint16_t;
 
-// 0xFF where the pixel is the key colour (kept), else 0.
-inline u8 keyMask(const u8* s, Key key) {
-    return ((s[0] ^ key.blue) | (s[1] ^ key.green) | (s[2] ^ key.red)) == 0 ? 0xFF : 0;
+// The blends run in two passes over chunks of a row: one per pixel that
+// writes the pixel's weight into its three bytes, then one per byte that
+// mixes c' = (c (100 - w) + s w) div 100.  Both vectorize well; one loop
+// doing both spends its time shuffling the weights between pixels and bytes.
+// A key pixel gets weight 0, which leaves the destination exactly as it was.
+constexpr int kChunkPixels = 256;
+
+// 0 where the pixel is the key colour, else 0xFF.
+inline u8 liveMask(const u8* s, Key key) {
+    return ((s[0] ^ key.blue) | (s[1] ^ key.green) | (s[2] ^ key.red)) != 0 ? 0xFF : 0;
 }
 
-inline u8 select(u8 keep, u8 kept, u8 blended) {
-    return static_cast<u8>((kept & keep) | (blended & ~keep));
+inline void spread(u8* weights, int j, u8 w) {
+    weights[3 * j] = weights[3 * j + 1] = weights[3 * j + 2] = w;
 }
 
-template <typename PercentAt>
-inline void colourKeyLoop(u8* d, const u8* s, int n, Key key, PercentAt percentAt) {
-    for (int j = 0; j < n; ++j, d += 3, s += 3) {
-        const u16 a = percentAt(j);
-        const u16 ia = static_cast<u16>(100 - a);
-        const u8 keep = keyMask(s, key);
-        for (int c = 0; c < 3; ++c)
-            d[c] =
-                select(keep, d[c], static_cast<u8>(static_cast<u16>(ia * d[c] + a * s[c]) / 100));
+VELLUMINAR_ROW_LOOP
+void mix(u8* d, const u8* s, const u8* weights, int bytes) {
+    for (int b = 0; b < bytes; ++b) {
+        const u16 w = weights[b];
+        d[b] = static_cast<u8>(static_cast<u16>(d[b] * (100 - w) + s[b] * w) / 100);
     }
 }
 
-template <typename FactorAt>
-inline void maskBlendLoop(u8* d, const u8* s, const u8* m, int n, Key key, FactorAt factorAt) {
-    for (int j = 0; j < n; ++j, d += 3, s += 3) {
-        const u16 o = static_cast<u16>(factorAt(j) * m[j]) >> 8;
-        const u16 t = static_cast<u16>(100 - o);
-        const u8 keep = keyMask(s, key);
-        for (int c = 0; c < 3; ++c)
-            d[c] = select(keep, d[c], static_cast<u8>(static_cast<u16>(d[c] * t + s[c] * o) / 100));
+VELLUMINAR_ROW_LOOP
+void keyWeights(u8* weights, const u8* s, int n, Key key, unsigned percent) {
+    for (int j = 0; j < n; ++j)
+        spread(weights, j, static_cast<u8>(percent) & liveMask(s + 3 * j, key));
+}
+
+VELLUMINAR_ROW_LOOP
+void keyWeightsFaded(u8* weights, const u8* s, int n, Key key, const u8* percents) {
+    for (int j = 0; j < n; ++j) spread(weights, j, percents[j] & liveMask(s + 3 * j, key));
+}
+
+VELLUMINAR_ROW_LOOP
+void maskWeights(u8* weights, const u8* s, const u8* m, int n, Key key, unsigned factor) {
+    const u16 f = static_cast<u16>(factor);
+    for (int j = 0; j < n; ++j)
+        spread(weights, j,
+               static_cast<u8>(static_cast<u16>(f * m[j]) >> 8) & liveMask(s + 3 * j, key));
+}
+
+VELLUMINAR_ROW_LOOP
+void maskWeightsFaded(u8* weights, const u8* s, const u8* m, int n, Key key, const u8* factors) {
+    for (int j = 0; j < n; ++j)
+        spread(
+            weights, j,
+            static_cast<u8>(static_cast<u16>(factors[j] * m[j]) >> 8) & liveMask(s + 3 * j, key));
+}
+
+VELLUMINAR_ROW_LOOP
+void bandWeights(u8* weights, int n, int firstColumn, int step, int bias) {
+    for (int j = 0; j < n; ++j)
+        spread(weights, j, static_cast<u8>(((step * (firstColumn + j)) >> 8) + bias));
+}
+
+// Runs weigh(weights, first pixel, count) and mix chunk by chunk.
+template <typename Weigh>
+inline void blendInChunks(u8* d, const u8* s, int n, Weigh weigh) {
+    u8 weights[3 * kChunkPixels];
+    for (int j = 0; j < n; j += kChunkPixels) {
+        const int count = std::min(kChunkPixels, n - j);
+        weigh(weights, j, count);
+        mix(d + 3 * j, s + 3 * j, weights, 3 * count);
     }
 }
 
@@ -55,35 +93,43 @@ inline void shadowLoop(u8* d, const u8* m, int n, Rgb colour, FactorAt factorAt)
         const u16 w = static_cast<u16>(factorAt(j) * m[j]) >> 8;
         const u16 iw = static_cast<u16>(256 - w);
         const u8 full = w == 255 ? 0xFF : 0;
-        for (int c = 0; c < 3; ++c)
-            d[c] = select(full, paint[c],
-                          static_cast<u8>(static_cast<u16>(d[c] * iw + paint[c] * w) >> 8));
+        for (int c = 0; c < 3; ++c) {
+            const u8 mixed = static_cast<u8>(static_cast<u16>(d[c] * iw + paint[c] * w) >> 8);
+            d[c] = static_cast<u8>((paint[c] & full) | (mixed & ~full));
+        }
     }
 }
 
 }  // namespace
 
-VELLUMINAR_ROW_LOOP
 void colourKey(u8* dst, const u8* src, int n, Key key, unsigned percent) {
-    const u16 a = static_cast<u16>(percent);
-    colourKeyLoop(dst, src, n, key, [a](int) { return a; });
+    blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
+        keyWeights(w, src + 3 * j, count, key, percent);
+    });
 }
 
-VELLUMINAR_ROW_LOOP
 void colourKeyFaded(u8* dst, const u8* src, int n, Key key, const u8* percents) {
-    colourKeyLoop(dst, src, n, key, [percents](int j) { return static_cast<u16>(percents[j]); });
+    blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
+        keyWeightsFaded(w, src + 3 * j, count, key, percents + j);
+    });
 }
 
-VELLUMINAR_ROW_LOOP
 void maskBlend(u8* dst, const u8* src, const u8* mask, int n, Key key, unsigned factor) {
-    const u16 f = static_cast<u16>(factor);
-    maskBlendLoop(dst, src, mask, n, key, [f](int) { return f; });
+    blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
+        maskWeights(w, src + 3 * j, mask + j, count, key, factor);
+    });
 }
 
-VELLUMINAR_ROW_LOOP
 void maskBlendFaded(u8* dst, const u8* src, const u8* mask, int n, Key key, const u8* factors) {
-    maskBlendLoop(dst, src, mask, n, key,
-                  [factors](int j) { return static_cast<u16>(factors[j]); });
+    blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
+        maskWeightsFaded(w, src + 3 * j, mask + j, count, key, factors + j);
+    });
+}
+
+void band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
+    blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
+        bandWeights(w, count, firstColumn + j, step, bias);
+    });
 }
 
 VELLUMINAR_ROW_LOOP
@@ -95,16 +141,6 @@ void shadow(u8* dst, const u8* mask, int n, Rgb colour, unsigned factor) {
 VELLUMINAR_ROW_LOOP
 void shadowFaded(u8* dst, const u8* mask, int n, Rgb colour, const u8* factors) {
     shadowLoop(dst, mask, n, colour, [factors](int j) { return static_cast<u16>(factors[j]); });
-}
-
-VELLUMINAR_ROW_LOOP
-void band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
-    for (int j = 0; j < n; ++j, dst += 3, src += 3) {
-        const u16 w = static_cast<u8>(((step * (firstColumn + j)) >> 8) + bias);
-        const u16 iw = static_cast<u8>(100 - w);
-        for (int c = 0; c < 3; ++c)
-            dst[c] = static_cast<u8>(static_cast<u16>(dst[c] * iw + src[c] * w) / 100);
-    }
 }
 
 }  // namespace common::kernels::rows

@@ -49,6 +49,8 @@ TEST(RectCopy, ImageCopyRectCopiesRowsFromTheTopThroughABuffer) {
         {{3, -1}, {0, 0}, 3, 3, {0, 1, 2, 10, 10, 11, 12, 20, 20, 21, 22, 23}},
         {{0, 0}, {5, 0}, 2, 2, {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}},
         {{0, 0}, {1, 1}, 0, 5, {0, 1, 2, 3, 10, 11, 12, 13, 20, 21, 22, 23}},
+        // A huge height visits only the rows inside the picture.
+        {{0, 0}, {1, 0}, 2, INT32_MAX, {1, 2, 2, 3, 11, 12, 12, 13, 21, 22, 22, 23}},
     };
     for (const Case& c : cases) {
         Canvas picture(4, 3, PixelFormat::Gray8);
