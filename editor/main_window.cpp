@@ -14,6 +14,7 @@
 
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
+#include "editor/document/document_session.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
@@ -52,6 +53,7 @@ TMain::TMain() {
 
     createMenus();
     createControls();
+    createDocumentControls();
     createTimers();
     FormCreate();
 }
@@ -117,6 +119,7 @@ void TMain::FormCloseQuery() {
     if (closed_) return;
     closed_ = true;
     for (QTimer* timer : {AATimer1, FTimer, AATimer2}) timer->stop();
+    closeDocumentOnExit();
     cindralux::remove();
 }
 

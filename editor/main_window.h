@@ -3,7 +3,17 @@
 #include <QImage>
 #include <QMainWindow>
 
+#include <memory>
+
 #include "editor/media/media_state.h"
+
+namespace common {
+struct PicPluginInfo;
+struct PicCaptionResult;
+}  // namespace common
+namespace document {
+class DocumentSession;
+}  // namespace document
 
 class QAction;
 class QFrame;
@@ -11,6 +21,7 @@ class QLabel;
 class QMenu;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
@@ -37,6 +48,22 @@ public:
     void CopyRightClick();  // About
     void N14Click();        // help
     void N15Click();        // check for a newer version
+
+    // Title document commands (main_document.cpp).
+    void N2Click();  // open document
+    void N4Click();  // new document
+    void NewTiTleFileClick();
+    void OpenTiTleFileClick();
+    void CloseTiTleFileClick();
+    void DeleteTiTleClick();
+    void EditWrodClick();
+    void TiT_EditClick();
+    // Refills the title grid from the index, and the listing control.
+    void SearchAndShowQvt();
+    // Stores a produced plug-in result in the document; the caption plug-in
+    // host calls it.  True when it was stored.
+    bool storeCaption(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
+    document::DocumentSession& documentSession() { return *Document; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -104,6 +131,9 @@ public:
     QWidget* MovieTiTle;
     QTableWidget* TiT_Edit;
     QTextEdit* CaptionEdit;
+    QSpinBox* FrameValue;      // start frame for EditWrod
+    QToolButton* EditWrod;     // moves the selected title's start
+    QToolButton* DeleteTiTle;  // deletes the selected title
     QStatusBar* StatusBar1;
 
     // Timers of the window; all stop before anything they use is released.
@@ -120,7 +150,11 @@ private:
     void createTimers();
     void FormCreate();
     void FormCloseQuery();
+    void createDocumentControls();
+    void closeDocumentOnExit();
 
     StatusPanel* StatusBar1Panel = nullptr;
+    // The title document and its commands; UI thread.
+    std::unique_ptr<document::DocumentSession> Document;
     bool closed_ = false;
 };

@@ -1,0 +1,93 @@
+#include "editor/document/title_index.h"
+
+#include <cstring>
+#include <limits>
+
+namespace document {
+
+using platform::Status;
+
+namespace {
+
+// A document of 2^31 bytes of index would be 89 million titles; anything
+// larger than this is not an index.
+constexpr std::int64_t kMaxIndexBytes = std::int64_t{1} << 30;
+
+}  // namespace
+
+TitleIndex TitleIndex::parse(std::span<const std::uint8_t> bytes) {
+    TitleIndex index;
+    const std::size_t count = bytes.size() / kIndexRecordSize;
+    index.records_.resize(count);
+    if (count > 0) std::memcpy(index.records_.data(), bytes.data(), count * kIndexRecordSize);
+    return index;
+}
+
+Status TitleIndex::load(int fd) {
+    const std::int64_t length = fileLength(fd);
+    if (length < 0) return Status::failure("cannot read the index");
+    if (length > kMaxIndexBytes) return Status::failure("the index is too large");
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
+    if (length > 0 && !readAt(fd, 0, bytes.data(), bytes.size()))
+        return Status::failure("cannot read the index");
+    *this = parse(bytes);
+    return Status::success();
+}
+
+std::vector<IndexEntry> TitleIndex::chain() const {
+    std::vector<IndexEntry> titles;
+    std::int64_t at = -1;
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        if (records_[i].number == 1) {
+            at = static_cast<std::int64_t>(i);
+            break;
+        }
+    }
+    if (at < 0) return titles;
+    std::vector<bool> visited(records_.size(), false);
+    while (true) {
+        const TitleIndexRecord& record = records_[static_cast<std::size_t>(at)];
+        if (visited[static_cast<std::size_t>(at)] ||
+            record.number != static_cast<std::int64_t>(titles.size()) + 1)
+            break;
+        visited[static_cast<std::size_t>(at)] = true;
+        titles.push_back({static_cast<std::int32_t>(at * kIndexRecordSize), record});
+        if (record.next == kNoNext) break;
+        if (record.next < 0 || record.next % kIndexRecordSize != 0 ||
+            record.next / kIndexRecordSize >= static_cast<std::int64_t>(records_.size()))
+            break;
+        at = record.next / kIndexRecordSize;
+    }
+    return titles;
+}
+
+std::optional<IndexEntry> TitleIndex::findNumber(std::int32_t n) const {
+    if (n == kDeletedNumber) return std::nullopt;
+    for (std::size_t i = 0; i < records_.size(); ++i)
+        if (records_[i].number == n)
+            return IndexEntry{static_cast<std::int32_t>(i * kIndexRecordSize), records_[i]};
+    return std::nullopt;
+}
+
+Status TitleIndex::write(FileOps& ops, int fd, std::int32_t offset,
+                         const TitleIndexRecord& record) {
+    if (offset < 0 || offset % kIndexRecordSize != 0 || offset > endOffset())
+        return Status::failure("no index record at offset " + std::to_string(offset));
+    if (offset == endOffset() &&
+        endOffset() > std::numeric_limits<std::int32_t>::max() - 2 * kIndexRecordSize)
+        return Status::failure("the index is full");
+    if (Status written = ops.writeAt(fd, offset, &record, sizeof record); !written) return written;
+    const std::size_t i = static_cast<std::size_t>(offset / kIndexRecordSize);
+    if (i == records_.size())
+        records_.push_back(record);
+    else
+        records_[i] = record;
+    return Status::success();
+}
+
+void TitleIndex::truncate(std::int32_t recordCount) {
+    if (recordCount >= 0 && static_cast<std::size_t>(recordCount) < records_.size())
+        records_.resize(static_cast<std::size_t>(recordCount));
+}
+
+}  // namespace document
