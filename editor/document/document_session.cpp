@@ -124,7 +124,7 @@ bool DocumentSession::storeCaption(const common::PicPluginInfo& info,
         ui().warning("", "该字幕遮盖已有的字幕！");
         return false;
     }
-    if (!document_.filesOpen() && !common::isLogo(result)) {
+    if (!document_.filesOpen()) {
         ui().warning("", "没有建立字幕文件");
         return false;
     }

@@ -99,7 +99,13 @@ private:
                 case '\'': {
                     const int hi = pos_ < in_.size() ? hexValue(in_[pos_]) : -1;
                     const int lo = pos_ + 1 < in_.size() ? hexValue(in_[pos_ + 1]) : -1;
-                    if (hi < 0 || lo < 0) return;
+                    if (hi < 0 || lo < 0) {
+                        // A broken escape: its hex digits are no text either.
+                        for (int digit = 0;
+                             digit < 2 && pos_ < in_.size() && hexValue(in_[pos_]) >= 0; ++digit)
+                            ++pos_;
+                        return;
+                    }
                     pos_ += 2;
                     if (!state.skip) text(static_cast<char>(hi * 16 + lo));
                     return;

@@ -1,7 +1,5 @@
 #include "editor/document/listing_rtf.h"
 
-#include "platform/text/gbk.h"
-
 namespace document {
 
 namespace {
@@ -13,11 +11,19 @@ void putHex(std::string& out, unsigned char byte) {
     out += kDigits[byte & 15];
 }
 
+// A GBK double-byte character: lead 0x81..0xFE, trail 0x40..0xFE but 0x7F.
+// Its trail byte may be \ { } or a letter.
+bool isDoubleByte(std::string_view gbk, std::size_t i) {
+    if (i + 1 >= gbk.size()) return false;
+    const unsigned char lead = static_cast<unsigned char>(gbk[i]);
+    const unsigned char trail = static_cast<unsigned char>(gbk[i + 1]);
+    return lead >= 0x81 && lead <= 0xFE && trail >= 0x40 && trail <= 0xFE && trail != 0x7F;
+}
+
 void putText(std::string& out, std::string_view gbk) {
     for (std::size_t i = 0; i < gbk.size();) {
-        const std::size_t length = platform::text::gbkCharLength(gbk, i);
+        const std::size_t length = isDoubleByte(gbk, i) ? 2 : 1;
         if (length == 2) {
-            // A trail byte may be \ { } or a letter: always hex, never literal.
             putHex(out, static_cast<unsigned char>(gbk[i]));
             putHex(out, static_cast<unsigned char>(gbk[i + 1]));
         } else {
