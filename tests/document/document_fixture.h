@@ -81,7 +81,7 @@ inline common::PicPluginInfo pluginInfo(const std::string& title = pluginName())
 }
 
 // One title as a test means it: its range, its caption and its seed.
-struct TitleSpec {
+struct TitlePlan {
     std::int32_t start;
     std::int32_t total;
     int seed;
@@ -115,16 +115,16 @@ protected:
         return canonicalName(base(), suffix);
     }
 
-    // A produced result for `spec`, with its stream written to a hand-over file.
-    common::PicCaptionResult result(const TitleSpec& spec) {
+    // A produced result for `plan`, with its stream written to a hand-over file.
+    common::PicCaptionResult result(const TitlePlan& plan) {
         const auto path = folder_ / ("stream" + std::to_string(++streams_) + ".PIC");
-        const auto bytes = streamBytes(std::max(spec.total, 1), spec.seed);
+        const auto bytes = streamBytes(std::max(plan.total, 1), plan.seed);
         writeBytes(path, std::string(bytes.begin(), bytes.end()));
         common::PicCaptionResult r{};
         r.produced = 1;
-        r.startFrame = spec.start;
-        r.totalFrames = spec.total;
-        common::setCaptionText(r, spec.caption);
+        r.startFrame = plan.start;
+        r.totalFrames = plan.total;
+        common::setCaptionText(r, plan.caption);
         EXPECT_TRUE(common::setPicturePath(r, path));
         return r;
     }
@@ -155,20 +155,20 @@ protected:
     }
 
     // The state expected for titles given in frame order.
-    static std::vector<TitleState> expected(const std::vector<TitleSpec>& specs) {
+    static std::vector<TitleState> expected(const std::vector<TitlePlan>& plans) {
         std::vector<TitleState> titles;
-        for (const TitleSpec& spec : specs)
-            titles.push_back({static_cast<std::int32_t>(titles.size() + 1), spec.start, spec.total,
-                              streamBytes(spec.total, spec.seed)});
+        for (const TitlePlan& plan : plans)
+            titles.push_back({static_cast<std::int32_t>(titles.size() + 1), plan.start, plan.total,
+                              streamBytes(plan.total, plan.seed)});
         return titles;
     }
-    static std::vector<std::string> expectedListing(const std::vector<TitleSpec>& specs) {
+    static std::vector<std::string> expectedListing(const std::vector<TitlePlan>& plans) {
         std::vector<std::string> lines;
         std::int64_t n = 0;
-        for (const TitleSpec& spec : specs) {
-            auto block = TitleListing::blockLines(++n, pluginName(), spec.caption,
-                                                  static_cast<std::uint32_t>(spec.start),
-                                                  static_cast<std::uint32_t>(spec.total));
+        for (const TitlePlan& plan : plans) {
+            auto block = TitleListing::blockLines(++n, pluginName(), plan.caption,
+                                                  static_cast<std::uint32_t>(plan.start),
+                                                  static_cast<std::uint32_t>(plan.total));
             lines.insert(lines.end(), block.begin(), block.end());
         }
         return lines;

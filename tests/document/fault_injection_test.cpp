@@ -46,12 +46,12 @@ private:
 struct Edit {
     const char* what;
     std::function<void(TitleDocument&, DocumentFolder*)> run;
-    std::vector<TitleSpec> after;
+    std::vector<TitlePlan> after;
 };
 
 class FaultInjection : public DocumentFolder {
 protected:
-    const std::vector<TitleSpec> before{{0, 3, 1, "a"}, {10, 4, 2, "b"}, {20, 2, 3, "c"}};
+    const std::vector<TitlePlan> before{{0, 3, 1, "a"}, {10, 4, 2, "b"}, {20, 2, 3, "c"}};
 
     // The document `before`, written with real file operations.
     void makeDocument() {
@@ -61,17 +61,17 @@ protected:
         platform::ui::ScriptedDialogs quiet;
         quiet.answerFile(file(kListingExtension).string());
         session.newDocument();
-        for (const TitleSpec& t : before)
+        for (const TitlePlan& t : before)
             ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
         session.closeDocument();
     }
 
 public:
-    common::PicCaptionResult resultFor(const TitleSpec& spec) { return result(spec); }
+    common::PicCaptionResult resultFor(const TitlePlan& plan) { return result(plan); }
 };
 
 TEST_F(FaultInjection, EveryFailedWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
-    const TitleSpec inserted{5, 3, 4, "new"};
+    const TitlePlan inserted{5, 3, 4, "new"};
     const Edit edits[] = {
         {"insert in the middle",
          [&](TitleDocument& doc, DocumentFolder* folder) {

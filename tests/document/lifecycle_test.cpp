@@ -27,9 +27,9 @@ protected:
         session.openDocument();
     }
     // A closed document with the given titles.
-    void makeDocument(const std::vector<TitleSpec>& titles) {
+    void makeDocument(const std::vector<TitlePlan>& titles) {
         newDocument();
-        for (const TitleSpec& t : titles)
+        for (const TitlePlan& t : titles)
             ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
         session.closeDocument();
         dialogs.clear();

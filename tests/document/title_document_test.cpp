@@ -32,7 +32,7 @@ protected:
 };
 
 struct Insert {
-    TitleSpec title;
+    TitlePlan title;
 };
 struct Delete {
     std::int32_t number;
@@ -43,13 +43,13 @@ struct Move {
 };
 
 TEST_F(TitleTable, EditsKeepOrderNumbersListingAndStreamsAcrossReopening) {
-    const TitleSpec a{100, 10, 1, "first"}, b{300, 20, 2, "End"}, c{0, 50, 3, "Sub(4)"},
+    const TitlePlan a{100, 10, 1, "first"}, b{300, 20, 2, "End"}, c{0, 50, 3, "Sub(4)"},
         d{200, 50, 4, "StartFrame = 7"}, e{110, 90, 5, platform::text::utf8ToGbk("乗亄亇")};
-    const TitleSpec movedB{400, 20, 2, "End"};
+    const TitlePlan movedB{400, 20, 2, "End"};
     struct Step {
         const char* what;
         std::variant<Insert, Delete, Move> edit;
-        std::vector<TitleSpec> after;
+        std::vector<TitlePlan> after;
     } steps[] = {
         {"insert into an empty document", Insert{a}, {a}},
         {"insert last", Insert{b}, {a, b}},
@@ -117,8 +117,8 @@ TEST_F(TitleTable, OverlapIsAnySharedFrame) {
 
 TEST_F(TitleTable, MovingChecksTheNeighbours) {
     newDocument();
-    for (const TitleSpec& t :
-         {TitleSpec{0, 10, 1, "a"}, TitleSpec{20, 10, 2, "b"}, TitleSpec{40, 10, 3, "c"}})
+    for (const TitlePlan& t :
+         {TitlePlan{0, 10, 1, "a"}, TitlePlan{20, 10, 2, "b"}, TitlePlan{40, 10, 3, "c"}})
         ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
     struct Case {
         int row;
@@ -156,8 +156,8 @@ TEST_F(TitleTable, MovingChecksTheNeighbours) {
 TEST_F(TitleTable, DeletingLowersLaterOffsetsOfDeletedRecordsToo) {
     newDocument();
     // Added in this order, so their blocks lie a, b, c in the store.
-    for (const TitleSpec& t :
-         {TitleSpec{0, 3, 1, "a"}, TitleSpec{20, 5, 2, "b"}, TitleSpec{40, 2, 3, "c"}})
+    for (const TitlePlan& t :
+         {TitlePlan{0, 3, 1, "a"}, TitlePlan{20, 5, 2, "b"}, TitlePlan{40, 2, 3, "c"}})
         ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
     const std::int32_t sizeA = std::int32_t(streamBytes(3, 1).size());
     const std::int32_t sizeB = std::int32_t(streamBytes(5, 2).size());
