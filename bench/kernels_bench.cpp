@@ -92,11 +92,11 @@ void Memcpy(benchmark::State& state) {
     state.counters["ns_per_pixel"] = memcpyNsPerTitle / kTitlePixels;
 }
 
-#define KERNEL_BENCH(name, call)         \
-    void name(benchmark::State& state) { \
-        Pictures& p = pictures();        \
-        auto frame = p.frame.view();     \
-        measure(state, [&] { call; });   \
+#define KERNEL_BENCH(name, call)                      \
+    void name(benchmark::State& state) {              \
+        Pictures& p = pictures();                     \
+        [[maybe_unused]] auto frame = p.frame.view(); \
+        measure(state, [&] { call; });                \
     }
 
 KERNEL_BENCH(Blend_, Blend(p.title.view(), frame, p.mask.view(), kAt, 80))

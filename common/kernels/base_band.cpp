@@ -33,6 +33,7 @@ void WriteBaseBMP(const ConstImageView& band, const ImageView& destination, Poin
     }
     const detail::Area a =
         detail::visibleArea(width, height, at.x, at.y, destination.width, destination.height);
+    if (a.empty()) return;
     for (int i = a.row0; i < a.row1; ++i) {
         // weight = ((step * column) >> 8) + bias.  The column rule (v = 1)
         // is tested after the row rule and wins when both steps are 1.
