@@ -18,6 +18,8 @@ inline constexpr std::string_view kLogoExtension = ".Log";
 // The listing on its way into base.FYX, and the picture store being rebuilt.
 inline constexpr std::string_view kListingTemporary = "@.txt";
 inline constexpr std::string_view kStoreTemporary = "@.$$$";
+// The index being rebuilt by an edit; it exists only until the edit is made.
+inline constexpr std::string_view kIndexTemporary = "@.Q$$";
 
 // The chosen file name without its extension.
 std::filesystem::path baseOf(const std::filesystem::path& chosen);

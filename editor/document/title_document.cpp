@@ -19,17 +19,6 @@ using platform::Status;
 using platform::files::HeldFile;
 using platform::files::Sharing;
 
-// What an edit changed, so that it can be put back: the records it
-// overwrote (first old value of each), the old lengths of the index and the
-// store, and the listing before the edit.
-struct TitleDocument::Journal {
-    std::vector<std::pair<std::int32_t, TitleIndexRecord>> records;
-    std::int32_t indexRecords = 0;
-    std::int64_t storeLength = 0;
-    TitleListing listing;
-    bool listingWritten = false;
-};
-
 namespace {
 
 void removeQuietly(const fs::path& path) {
@@ -37,8 +26,15 @@ void removeQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-void flush(const HeldFile& file) {
-    if (file.isOpen()) ::fdatasync(file.fd());
+// Makes the renames in the document's folder durable.
+void syncFolder(const fs::path& base) {
+    fs::path folder = base.parent_path();
+    if (folder.empty()) folder = ".";
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
 }
 
 bool readWhole(const fs::path& path, std::string& out) {
@@ -131,6 +127,7 @@ bool TitleDocument::OpenCaptionFile() {
     listingPath_ = existingOrCanonical(base_, kListingExtension);
     indexPath_ = existingOrCanonical(base_, kIndexExtension);
     picturePath_ = existingOrCanonical(base_, kPictureExtension);
+    recoverInterruptedEdit();
     std::string listingBytes;
     const bool listingRead = readWhole(listingPath_, listingBytes);
 
@@ -148,6 +145,13 @@ bool TitleDocument::OpenCaptionFile() {
     listing_ = TitleListing(readListingFile(listingBytes));
     sharing_ = Sharing::Shared;
     filesOpen_ = true;
+    if (auto agreed = reconciled(listing_, index_.chain())) {
+        // Written when it can be; the next edit writes it anyway.
+        Replacement newListing;
+        if (prepareListing(*agreed, newListing)) commit(newListing, listingFile_);
+        removeQuietly(newListing.temporary);
+        listing_ = std::move(*agreed);
+    }
     return true;
 }
 
@@ -165,48 +169,71 @@ void TitleDocument::CheckAndSaveFile() {
     }
 }
 
-platform::Status TitleDocument::writeListing(const TitleListing& listing) {
+// ---- writing whole files beside the old ones -----------------------------------
+
+Status TitleDocument::prepare(std::string_view suffix, const fs::path& target, const void* bytes,
+                              std::size_t size, Replacement& out) {
+    out.temporary = canonicalName(base_, suffix);
+    out.target = target;
+    removeQuietly(out.temporary);
+    Status status = out.file.create(out.temporary, sharing_);
+    if (status) status = ops_.writeAt(out.file.fd(), 0, bytes, size);
+    if (status && ::fdatasync(out.file.fd()) != 0)
+        status = Status::failure("cannot flush " + out.temporary.string());
+    return status;
+}
+
+Status TitleDocument::prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out) {
+    return prepare(kIndexTemporary, indexPath_, records.data(),
+                   records.size() * sizeof(TitleIndexRecord), out);
+}
+
+Status TitleDocument::prepareListing(const TitleListing& listing, Replacement& out) {
     const std::string rtf = writeListingRtf(listing.lines());
-    const fs::path temporary = canonicalName(base_, kListingTemporary);
-    int fd = ::open(temporary.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::failure("cannot create " + temporary.string());
-    Status written = ops_.writeAt(fd, 0, rtf.data(), rtf.size());
-    ::close(fd);
-    std::string bytes;
-    if (written && !readWhole(temporary, bytes))
-        written = Status::failure("cannot read " + temporary.string());
-    removeQuietly(temporary);
-    if (!written) return written;
-    if (Status over = ops_.writeAt(listingFile_.fd(), 0, bytes.data(), bytes.size()); !over)
-        return over;
-    if (::ftruncate(listingFile_.fd(), static_cast<off_t>(bytes.size())) != 0)
-        return Status::failure("cannot cut the listing");
+    return prepare(kListingTemporary, listingPath_, rtf.data(), rtf.size(), out);
+}
+
+Status TitleDocument::commit(Replacement& replacement, HeldFile& handle) {
+    if (Status renamed = ops_.rename(replacement.temporary, replacement.target); !renamed)
+        return renamed;
+    // The open temporary is now the file, with the same hold as before.
+    handle = std::move(replacement.file);
+    replacement.temporary.clear();
+    syncFolder(base_);
     return Status::success();
 }
 
-platform::Status TitleDocument::writeRecord(Journal& journal, std::int32_t offset,
-                                            const TitleIndexRecord& record) {
-    const std::size_t i = static_cast<std::size_t>(offset / kIndexRecordSize);
-    if (i < index_.records().size()) {
-        bool seen = false;
-        for (const auto& change : journal.records) seen = seen || change.first == offset;
-        if (!seen) journal.records.emplace_back(offset, index_.records()[i]);
+void TitleDocument::restore(const TitleIndex& index, const TitleListing& listing) {
+    Replacement oldIndex, oldListing;
+    const std::vector<TitleIndexRecord> records = index.records();
+    if (prepareIndex(records, oldIndex) && commit(oldIndex, indexFile_)) index_ = index;
+    if (prepareListing(listing, oldListing) && commit(oldListing, listingFile_)) {
     }
-    return index_.write(ops_, indexFile_.fd(), offset, record);
+    removeQuietly(oldIndex.temporary);
+    removeQuietly(oldListing.temporary);
 }
 
-void TitleDocument::undo(Journal& journal) {
-    for (auto it = journal.records.rbegin(); it != journal.records.rend(); ++it)
-        index_.write(ops_, indexFile_.fd(), it->first, it->second);
-    if (::ftruncate(indexFile_.fd(), journal.indexRecords * off_t{kIndexRecordSize}) == 0)
-        index_.truncate(journal.indexRecords);
-    if (::ftruncate(picture_.fd(), static_cast<off_t>(journal.storeLength)) != 0) {
-        // The bytes beyond the old end belong to no record; they only waste space.
+void TitleDocument::recoverInterruptedEdit() {
+    // Only while nobody else has the document open: another editor's edit in
+    // progress looks the same.
+    {
+        HeldFile probe;
+        if (!probe.open(indexPath_, Sharing::Exclusive)) return;
     }
-    listing_ = journal.listing;
-    if (journal.listingWritten) writeListing(listing_);
-    flush(indexFile_);
-    flush(listingFile_);
+    const fs::path index = canonicalName(base_, kIndexTemporary);
+    const fs::path store = canonicalName(base_, kStoreTemporary);
+    std::error_code error;
+    if (fs::exists(index, error)) {
+        // The edit was not made: what it wrote goes, the store first (a
+        // store without the index would mean the opposite).
+        removeQuietly(store);
+        removeQuietly(index);
+    } else if (fs::exists(store, error)) {
+        // A made delete whose store was not yet renamed into place.
+        realFileOps().rename(store, picturePath_);
+        syncFolder(base_);
+    }
+    removeQuietly(canonicalName(base_, kListingTemporary));
 }
 
 // ---- titles -----------------------------------------------------------------
@@ -274,13 +301,9 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
         return false;
     }
 
-    Journal journal;
-    journal.indexRecords = index_.recordCount();
-    journal.storeLength = storeLength;
-    journal.listing = listing_;
-
     // Where the new title goes: before the first title that starts after its
-    // end, else last.
+    // end, else last.  The followers move up a number, the predecessor
+    // points at the new record, which is appended.
     const std::vector<IndexEntry> chain = index_.chain();
     const std::int64_t last = lastFrameOf(start, total);
     std::size_t follower = chain.size();
@@ -293,12 +316,13 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     const std::int32_t count = static_cast<std::int32_t>(chain.size()) + 1;
     const std::int32_t number = follower < chain.size() ? chain[follower].record.number : count;
     const std::int32_t newOffset = index_.endOffset();
-    TitleIndexRecord staging{number,
-                             start,
-                             total,
-                             static_cast<std::int32_t>(storeLength),
-                             static_cast<std::int32_t>(stream.sizeBytes()),
-                             follower < chain.size() ? chain[follower].offset : kNoNext};
+    std::vector<TitleIndexRecord> records = index_.records();
+    records.push_back({number, start, total, static_cast<std::int32_t>(storeLength),
+                       static_cast<std::int32_t>(stream.sizeBytes()),
+                       follower < chain.size() ? chain[follower].offset : kNoNext});
+    if (follower > 0) records[chain[follower - 1].offset / kIndexRecordSize].next = newOffset;
+    for (std::size_t i = follower; i < chain.size(); ++i)
+        records[chain[i].offset / kIndexRecordSize].number += 1;
 
     TitleListing listing = listing_;
     const auto block = TitleListing::blockLines(
@@ -312,33 +336,28 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     }
     listing.ChangSubNumber(count);
 
-    // Appended first: the block, then the record, which no chain reaches yet.
+    // The block goes at the end of the store, where no record points yet.
+    Replacement newIndex, newListing;
     Status status = ops_.copyRange(streamFd, 0, picture_.fd(), storeLength, stream.sizeBytes());
-    if (status) status = writeRecord(journal, newOffset, staging);
-    // Then linked in: the predecessor points at it, the followers move up.
-    if (status && follower > 0) {
-        TitleIndexRecord predecessor = chain[follower - 1].record;
-        predecessor.next = newOffset;
-        status = writeRecord(journal, chain[follower - 1].offset, predecessor);
-    }
-    for (std::size_t i = follower; status && i < chain.size(); ++i) {
-        TitleIndexRecord moved = chain[i].record;
-        moved.number += 1;
-        status = writeRecord(journal, chain[i].offset, moved);
-    }
+    if (status && ::fdatasync(picture_.fd()) != 0) status = Status::failure("cannot flush");
+    if (status) status = prepareIndex(records, newIndex);
+    if (status) status = prepareListing(listing, newListing);
+    if (status) status = commit(newListing, listingFile_);
     if (status) {
-        journal.listingWritten = true;
-        status = writeListing(listing);
+        status = commit(newIndex, indexFile_);
+        if (!status) restore(index_, listing_);
     }
+    removeQuietly(newIndex.temporary);
+    removeQuietly(newListing.temporary);
     if (!status) {
-        undo(journal);
+        if (::ftruncate(picture_.fd(), static_cast<off_t>(storeLength)) != 0) {
+            // The bytes beyond the old end belong to no record; they only waste space.
+        }
         warn("字幕存盘出错！");
         return false;
     }
+    index_ = TitleIndex(std::move(records));
     listing_ = std::move(listing);
-    flush(picture_);
-    flush(indexFile_);
-    flush(listingFile_);
     removeQuietly(streamPath);
     return true;
 }
@@ -355,68 +374,65 @@ TitleDocument::Edit TitleDocument::deleteTitle(std::int32_t n) {
         return Edit::Refused;
     }
 
-    Journal journal;
-    journal.indexRecords = index_.recordCount();
-    journal.storeLength = storeLength;
-    journal.listing = listing_;
-    auto failed = [this, &journal](const fs::path& temporary, const char* message) {
-        undo(journal);
-        removeQuietly(temporary);
-        forget();
-        warn(message);
-        return Edit::Failed;
+    // The record stays with number 0; its predecessor takes its next, its
+    // followers move down a number, and every block after it (of deleted
+    // records too) moves down by its size.
+    std::vector<TitleIndexRecord> records = index_.records();
+    auto at = [&records](std::int32_t offset) -> TitleIndexRecord& {
+        return records[static_cast<std::size_t>(offset / kIndexRecordSize)];
     };
-
-    // The new store is built beside the old one, which stays until the new
-    // one replaces it in one rename.
-    const fs::path temporary = canonicalName(base_, kStoreTemporary);
-    removeQuietly(temporary);
-    HeldFile rebuilt;
-    Status status = rebuilt.create(temporary, sharing_);
-    if (status) status = copyWithout(ops_, picture_.fd(), rebuilt.fd(), blockOffset, blockSize);
-    if (status && ::fdatasync(rebuilt.fd()) != 0) status = Status::failure("cannot flush");
-    if (!status) {
-        rebuilt.close();
-        removeQuietly(temporary);
-        forget();
-        warn("删除该条字幕磁盘出错，字幕文件已经被毁！");
-        return Edit::Failed;
-    }
-
-    // The index: unlink and renumber, then lower the offsets of the blocks
-    // that lay after the deleted one (deleted records included).
-    TitleIndexRecord gone = deleted.record;
-    gone.number = kDeletedNumber;
-    status = writeRecord(journal, deleted.offset, gone);
-    if (status && n > 1) {
-        TitleIndexRecord predecessor = chain[static_cast<std::size_t>(n - 2)].record;
-        predecessor.next = deleted.record.next;
-        status = writeRecord(journal, chain[static_cast<std::size_t>(n - 2)].offset, predecessor);
-    }
-    for (std::size_t i = static_cast<std::size_t>(n); status && i < chain.size(); ++i) {
-        TitleIndexRecord moved = chain[i].record;
-        moved.number -= 1;
-        status = writeRecord(journal, chain[i].offset, moved);
-    }
-    for (std::int32_t i = 0; status && i < index_.recordCount(); ++i) {
-        TitleIndexRecord record = index_.records()[static_cast<std::size_t>(i)];
-        if (record.pictureOffset <= blockOffset) continue;
-        record.pictureOffset -= static_cast<std::int32_t>(blockSize);
-        status = writeRecord(journal, i * kIndexRecordSize, record);
-    }
+    at(deleted.offset).number = kDeletedNumber;
+    if (n > 1) at(chain[static_cast<std::size_t>(n - 2)].offset).next = deleted.record.next;
+    for (std::size_t i = static_cast<std::size_t>(n); i < chain.size(); ++i)
+        at(chain[i].offset).number -= 1;
+    for (TitleIndexRecord& record : records)
+        if (record.pictureOffset > blockOffset)
+            record.pictureOffset -= static_cast<std::int32_t>(blockSize);
     TitleListing listing = listing_;
     if (auto range = listing.SearchSub(n)) listing.removeLines(*range);
     listing.ChangSubNumber(static_cast<std::int32_t>(chain.size()) - 1);
+
+    // The new index first: while it exists beside the old one, the edit is
+    // not made.  Then the new store, built in one sequential copy.
+    Replacement newIndex, newListing, newStore;
+    Status status = prepareIndex(records, newIndex);
+    const char* message = "删除该条字幕磁盘出错，字幕文件已经被毁！";
     if (status) {
-        journal.listingWritten = true;
-        status = writeListing(listing);
+        newStore.temporary = canonicalName(base_, kStoreTemporary);
+        newStore.target = picturePath_;
+        removeQuietly(newStore.temporary);
+        status = newStore.file.create(newStore.temporary, sharing_);
     }
-    if (!status) return failed(temporary, "删除该条字幕磁盘出错，字幕文件已经被毁！");
-    if (!ops_.rename(temporary, picturePath_)) return failed(temporary, "打开字幕文件出错3");
-    picture_ = std::move(rebuilt);
+    if (status)
+        status = copyWithout(ops_, picture_.fd(), newStore.file.fd(), blockOffset, blockSize);
+    if (status && ::fdatasync(newStore.file.fd()) != 0) status = Status::failure("cannot flush");
+    if (status) status = prepareListing(listing, newListing);
+    if (status) status = commit(newIndex, indexFile_);
+    if (status) {
+        // Made: the listing and the store follow.
+        const TitleIndex before = index_;
+        index_ = TitleIndex(records);
+        Status listed = commit(newListing, listingFile_);
+        status = commit(newStore, picture_);
+        if (!status) {
+            message = "打开字幕文件出错3";
+            restore(before, listing_);
+        } else if (!listed) {
+            // The index and the store are right; the listing is put right
+            // from them when the document is opened again.
+            status = listed;
+        }
+    }
+    // The store first: a rebuilt store without its index means a made delete.
+    removeQuietly(newStore.temporary);
+    removeQuietly(newIndex.temporary);
+    removeQuietly(newListing.temporary);
+    if (!status) {
+        forget();
+        warn(message);
+        return Edit::Failed;
+    }
     listing_ = std::move(listing);
-    flush(indexFile_);
-    flush(listingFile_);
     return Edit::Done;
 }
 
@@ -424,31 +440,29 @@ TitleDocument::Edit TitleDocument::moveTitle(std::int32_t n, std::int32_t start)
     const std::vector<IndexEntry> chain = entries();
     if (n < 1 || n > static_cast<std::int32_t>(chain.size()) || start < 0) return Edit::Refused;
     const IndexEntry moved = chain[static_cast<std::size_t>(n - 1)];
-    Journal journal;
-    journal.indexRecords = index_.recordCount();
-    journal.storeLength = fileLength(picture_.fd());
-    journal.listing = listing_;
-
-    TitleIndexRecord record = moved.record;
-    record.startFrame = start;
+    std::vector<TitleIndexRecord> records = index_.records();
+    records[static_cast<std::size_t>(moved.offset / kIndexRecordSize)].startFrame = start;
     TitleListing listing = listing_;
     if (auto range = listing.SearchSub(n)) {
         if (auto line = listing.SearchStartFrame(range->first); line && *line <= range->last)
             listing.replaceLine(*line, "   StartFrame = " + std::to_string(start));
     }
-    Status status = writeRecord(journal, moved.offset, record);
+    Replacement newIndex, newListing;
+    Status status = prepareIndex(records, newIndex);
+    if (status) status = prepareListing(listing, newListing);
+    if (status) status = commit(newListing, listingFile_);
     if (status) {
-        journal.listingWritten = true;
-        status = writeListing(listing);
+        status = commit(newIndex, indexFile_);
+        if (!status) restore(index_, listing_);
     }
+    removeQuietly(newIndex.temporary);
+    removeQuietly(newListing.temporary);
     if (!status) {
-        undo(journal);
         warn("更改字幕开始帧出错！");
         return Edit::Failed;
     }
+    index_ = TitleIndex(std::move(records));
     listing_ = std::move(listing);
-    flush(indexFile_);
-    flush(listingFile_);
     return Edit::Done;
 }
 

@@ -4,12 +4,24 @@
 // store base.PIC (and the logo base.Log beside them), their lifecycle and
 // the edits that change their titles.
 //
-// Every edit is written through at once; there is no save command.  So an
-// edit is done in an order that can be undone: new bytes are appended first
-// (picture block, index record), then records are changed in place and the
-// listing rewritten, each change remembered; when any write or rename fails,
-// what was changed is put back and the files are cut back to their old
-// lengths, so the document holds exactly the titles it had before.
+// Every edit is written through at once; there is no save command, so no
+// failed write and no crash may leave a document that is neither the one
+// before the edit nor the one after it.  An edit therefore never changes a
+// file in place.  New picture bytes are appended to the store (where no
+// record points at them yet); the new index, the new listing and, for a
+// delete, the new store are written whole beside the old files and flushed;
+// then they are renamed over the old files, the index last but the store:
+//
+//   insert, move: listing, index             (the index rename is the edit)
+//   delete:       index, listing, store       (the index rename is the edit)
+//
+// A failure before the index rename removes what was written and leaves the
+// document as it was; a failure after it is undone the same way.  After a
+// crash, opening the document finishes or forgets the interrupted edit: the
+// index being rebuilt (base@.Q$$) exists only until the edit is made, so a
+// rebuilt store (base@.$$$) without it belongs to a made delete and is
+// renamed into place; and a listing one edit behind or ahead of its index is
+// put right from the index.
 //
 // Failures are reported with the editor's message boxes (platform/ui).
 
@@ -98,12 +110,21 @@ public:
     Edit moveTitle(std::int32_t n, std::int32_t start);
 
 private:
-    struct Journal;
+    // A whole new file written beside the one it is to replace.
+    struct Replacement {
+        std::filesystem::path temporary;
+        std::filesystem::path target;
+        platform::files::HeldFile file;
+    };
 
-    platform::Status writeListing(const TitleListing& listing);
-    platform::Status writeRecord(Journal& journal, std::int32_t offset,
-                                 const TitleIndexRecord& record);
-    void undo(Journal& journal);
+    platform::Status prepare(std::string_view suffix, const std::filesystem::path& target,
+                             const void* bytes, std::size_t size, Replacement& out);
+    platform::Status prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out);
+    platform::Status prepareListing(const TitleListing& listing, Replacement& out);
+    platform::Status commit(Replacement& replacement, platform::files::HeldFile& handle);
+    // Puts back the index and listing of before an edit whose index was renamed.
+    void restore(const TitleIndex& index, const TitleListing& listing);
+    void recoverInterruptedEdit();
     bool storeLogo(const common::PicCaptionResult& result);
     bool storeTitle(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
     void closeFiles();

@@ -1,7 +1,8 @@
 #include "editor/document/title_index.h"
 
 #include <cstring>
-#include <limits>
+
+#include "editor/document/file_ops.h"
 
 namespace document {
 
@@ -69,25 +70,10 @@ std::optional<IndexEntry> TitleIndex::findNumber(std::int32_t n) const {
     return std::nullopt;
 }
 
-Status TitleIndex::write(FileOps& ops, int fd, std::int32_t offset,
-                         const TitleIndexRecord& record) {
-    if (offset < 0 || offset % kIndexRecordSize != 0 || offset > endOffset())
-        return Status::failure("no index record at offset " + std::to_string(offset));
-    if (offset == endOffset() &&
-        endOffset() > std::numeric_limits<std::int32_t>::max() - 2 * kIndexRecordSize)
-        return Status::failure("the index is full");
-    if (Status written = ops.writeAt(fd, offset, &record, sizeof record); !written) return written;
-    const std::size_t i = static_cast<std::size_t>(offset / kIndexRecordSize);
-    if (i == records_.size())
-        records_.push_back(record);
-    else
-        records_[i] = record;
-    return Status::success();
-}
-
-void TitleIndex::truncate(std::int32_t recordCount) {
-    if (recordCount >= 0 && static_cast<std::size_t>(recordCount) < records_.size())
-        records_.resize(static_cast<std::size_t>(recordCount));
+std::vector<std::uint8_t> TitleIndex::bytes() const {
+    std::vector<std::uint8_t> out(records_.size() * kIndexRecordSize);
+    if (!out.empty()) std::memcpy(out.data(), records_.data(), out.size());
+    return out;
 }
 
 }  // namespace document

@@ -2,8 +2,8 @@
 
 // The index of a title document: its records, held in memory as read from
 // base.QVT, and the chain of live titles through them.  Files are small (24
-// bytes a title), so the whole file is read at open and every change is
-// written through in place or appended.
+// bytes a title), so the whole file is read at open, and an edit writes the
+// whole new file beside the old one and renames it over (TitleDocument).
 //
 // The chain starts at the first record numbered 1 (read from offset 0) and
 // follows the next offsets.  The file comes from disk, so the walk trusts
@@ -17,7 +17,6 @@
 #include <span>
 #include <vector>
 
-#include "editor/document/file_ops.h"
 #include "editor/document/title_index_record.h"
 #include "platform/status.h"
 
@@ -33,6 +32,8 @@ class TitleIndex {
 public:
     // The records of a file's bytes; a trailing part of a record is ignored.
     static TitleIndex parse(std::span<const std::uint8_t> bytes);
+    TitleIndex() = default;
+    explicit TitleIndex(std::vector<TitleIndexRecord> records) : records_(std::move(records)) {}
 
     // Reads the whole file; false when it cannot be read or is too large.
     platform::Status load(int fd);
@@ -50,13 +51,8 @@ public:
     // Offset of the next record appended: the records end there.
     std::int32_t endOffset() const { return recordCount() * kIndexRecordSize; }
 
-    // Writes the record at `offset` (an existing record, or endOffset() to
-    // append) through `ops`; memory follows only a write that succeeded.
-    platform::Status write(FileOps& ops, int fd, std::int32_t offset,
-                           const TitleIndexRecord& record);
-
-    // Forgets the records from `recordCount` on (after the file was cut back).
-    void truncate(std::int32_t recordCount);
+    // The records as the file holds them.
+    std::vector<std::uint8_t> bytes() const;
 
 private:
     std::vector<TitleIndexRecord> records_;

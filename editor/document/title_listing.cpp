@@ -144,4 +144,86 @@ void TitleListing::replaceLine(int line, std::string text) {
         lines_[static_cast<std::size_t>(line)] = std::move(text);
 }
 
+namespace {
+
+struct ListedTitle {
+    std::string name;
+    std::string caption;
+    std::optional<std::int64_t> start;
+    std::optional<std::int64_t> total;
+};
+
+// The text after `key` on a line that begins (after spaces) with it.
+std::optional<std::string> valueAfter(std::string_view line, std::string_view key) {
+    const std::string_view text = trimLeadingSpaces(line);
+    if (!text.starts_with(key)) return std::nullopt;
+    return std::string(text.substr(key.size()));
+}
+
+std::vector<ListedTitle> listedTitles(const std::vector<std::string>& lines) {
+    std::vector<ListedTitle> titles;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (kindOf(lines[i]) != LineKind::Header) continue;
+        ListedTitle title;
+        std::size_t j = i + 1;
+        for (; j < lines.size() && kindOf(lines[j]) != LineKind::End &&
+               kindOf(lines[j]) != LineKind::Header;
+             ++j) {
+            std::int64_t number = 0;
+            if (kindOf(lines[j], &number) == LineKind::Start) {
+                title.start = number;
+            } else if (auto name = valueAfter(lines[j], "Name = ")) {
+                title.name = *name;
+            } else if (auto caption = valueAfter(lines[j], "TiTle = ")) {
+                title.caption = *caption;
+            } else if (auto total = valueAfter(lines[j], "ToTalFrame = ")) {
+                title.total = digitsValue(trimTrailing(*total));
+            }
+        }
+        titles.push_back(std::move(title));
+        if (j < lines.size() && kindOf(lines[j]) == LineKind::End)
+            i = j;
+        else
+            i = j - 1;
+    }
+    return titles;
+}
+
+bool sameRange(const ListedTitle& listed, const TitleIndexRecord& record) {
+    return listed.start == record.startFrame && listed.total == record.totalFrames;
+}
+
+}  // namespace
+
+std::optional<TitleListing> reconciled(const TitleListing& listing,
+                                       const std::vector<IndexEntry>& titles) {
+    const std::vector<ListedTitle> listed = listedTitles(listing.lines());
+    bool agrees = listed.size() == titles.size();
+    for (std::size_t i = 0; agrees && i < titles.size(); ++i)
+        agrees = sameRange(listed[i], titles[i].record);
+    if (agrees) return std::nullopt;
+
+    TitleListing out;
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        const TitleIndexRecord& record = titles[i].record;
+        const ListedTitle* texts = nullptr;
+        if (listed.size() == titles.size()) {
+            texts = &listed[i];
+        } else {
+            for (std::size_t j = next; j < listed.size(); ++j)
+                if (sameRange(listed[j], record)) {
+                    texts = &listed[j];
+                    next = j + 1;
+                    break;
+                }
+        }
+        out.append(TitleListing::blockLines(static_cast<std::int64_t>(i) + 1,
+                                            texts ? texts->name : "", texts ? texts->caption : "",
+                                            static_cast<std::uint32_t>(record.startFrame),
+                                            static_cast<std::uint32_t>(record.totalFrames)));
+    }
+    return out;
+}
+
 }  // namespace document

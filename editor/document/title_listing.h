@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "editor/document/title_index.h"
+
 namespace document {
 
 // Byte helpers on GBK text.
@@ -73,5 +75,14 @@ public:
 private:
     std::vector<std::string> lines_;
 };
+
+// The listing made to agree with the titles of the index, which alone
+// define them: nothing when every block already gives its title's start
+// and total in order.  Otherwise each title keeps the plug-in name and the
+// caption of its block (by position when the counts agree, else of the next
+// block with its start and total) and an empty one when it has none.  So a
+// listing one edit ahead of or behind its index is put right.
+std::optional<TitleListing> reconciled(const TitleListing& listing,
+                                       const std::vector<IndexEntry>& titles);
 
 }  // namespace document

@@ -1,7 +1,10 @@
-// Every write and rename of an edit fails in turn; after each failure the
-// document, opened again from its files, holds exactly the titles (and the
-// listing) it had before the edit, and once no failure is left it holds
-// those of after the edit.
+// Every write and rename of an edit fails in turn, and then the process
+// dies at each of them in turn; after each the document, opened again from
+// its files, holds exactly the titles (and the listing) it had before the
+// edit or those of after it, and once nothing fails those of after it.
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -40,6 +43,43 @@ public:
 private:
     bool fails() { return ++calls_ == failAt_; }
     int failAt_;
+    int calls_ = 0;
+};
+
+// Real file operations until the n-th write, copy or rename, where the
+// process dies, after putting down half the bytes of a write or copy.
+class CrashingFileOps : public FileOps {
+public:
+    explicit CrashingFileOps(int crashAt) : crashAt_(crashAt) {}
+
+    platform::Status writeAt(int fd, std::int64_t offset, const void* bytes,
+                             std::size_t size) override {
+        if (dies()) {
+            FileOps::writeAt(fd, offset, bytes, size / 2);
+            ::_exit(kCrashed);
+        }
+        return FileOps::writeAt(fd, offset, bytes, size);
+    }
+    platform::Status copyRange(int in, std::int64_t inOffset, int out, std::int64_t outOffset,
+                               std::int64_t size) override {
+        if (dies()) {
+            FileOps::copyRange(in, inOffset, out, outOffset, size / 2);
+            ::_exit(kCrashed);
+        }
+        return FileOps::copyRange(in, inOffset, out, outOffset, size);
+    }
+    platform::Status rename(const std::filesystem::path& from,
+                            const std::filesystem::path& to) override {
+        if (dies()) ::_exit(kCrashed);
+        return FileOps::rename(from, to);
+    }
+
+    static constexpr int kCrashed = 3;
+    static constexpr int kFinished = 4;
+
+private:
+    bool dies() { return ++calls_ == crashAt_; }
+    int crashAt_;
     int calls_ = 0;
 };
 
@@ -120,12 +160,74 @@ TEST_F(FaultInjection, EveryFailedWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
                 break;
             }
             ++failures;
-            EXPECT_EQ(titles, expected(before));
-            EXPECT_EQ(listing, expectedListing(before));
-            EXPECT_FALSE(std::filesystem::exists(file(kStoreTemporary)));
+            const bool asBefore = titles == expected(before) && listing == expectedListing(before);
+            const bool asAfter =
+                titles == expected(edit.after) && listing == expectedListing(edit.after);
+            EXPECT_TRUE(asBefore || asAfter);
+            for (auto temporary : {kStoreTemporary, kIndexTemporary, kListingTemporary})
+                EXPECT_FALSE(std::filesystem::exists(file(temporary))) << temporary;
             ASSERT_LT(failAt, 50);
         }
         EXPECT_GE(failures, 2) << edit.what;
+    }
+}
+
+TEST_F(FaultInjection, ACrashAtAnyWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
+    const Edit edits[] = {
+        {"insert in the middle",
+         [&](TitleDocument& doc, DocumentFolder* folder) {
+             auto* self = static_cast<FaultInjection*>(folder);
+             doc.SaveCaptionFile(pluginInfo(), self->resultFor({5, 3, 4, "new"}));
+         },
+         {{0, 3, 1, "a"}, {5, 3, 4, "new"}, {10, 4, 2, "b"}, {20, 2, 3, "c"}}},
+        {"delete the first",
+         [](TitleDocument& doc, DocumentFolder*) { doc.deleteTitle(1); },
+         {{10, 4, 2, "b"}, {20, 2, 3, "c"}}},
+        {"delete the last",
+         [](TitleDocument& doc, DocumentFolder*) { doc.deleteTitle(3); },
+         {{0, 3, 1, "a"}, {10, 4, 2, "b"}}},
+        {"move",
+         [](TitleDocument& doc, DocumentFolder*) { doc.moveTitle(2, 15); },
+         {{0, 3, 1, "a"}, {15, 4, 2, "b"}, {20, 2, 3, "c"}}},
+    };
+    for (const Edit& edit : edits) {
+        int crashes = 0;
+        for (int crashAt = 1;; ++crashAt) {
+            SCOPED_TRACE(std::string(edit.what) + ", dying at operation " +
+                         std::to_string(crashAt));
+            makeDocument();
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                CrashingFileOps ops(crashAt);
+                platform::ui::ScriptedDialogs quiet;
+                TitleDocument doc(ops);
+                doc.setNamed(base());
+                if (!doc.OpenCaptionFile()) ::_exit(1);
+                edit.run(doc, this);
+                ::_exit(CrashingFileOps::kFinished);
+            }
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status));
+            const int code = WEXITSTATUS(status);
+            ASSERT_TRUE(code == CrashingFileOps::kCrashed || code == CrashingFileOps::kFinished);
+            const auto titles = titlesOnDisk();
+            const auto listing = listingOnDisk();
+            const bool asBefore = titles == expected(before) && listing == expectedListing(before);
+            const bool asAfter =
+                titles == expected(edit.after) && listing == expectedListing(edit.after);
+            if (code == CrashingFileOps::kFinished) {
+                EXPECT_TRUE(asAfter);
+                break;
+            }
+            ++crashes;
+            EXPECT_TRUE(asBefore || asAfter);
+            for (auto temporary : {kStoreTemporary, kIndexTemporary, kListingTemporary})
+                EXPECT_FALSE(std::filesystem::exists(file(temporary))) << temporary;
+            ASSERT_LT(crashAt, 50);
+        }
+        EXPECT_GE(crashes, 2) << edit.what;
     }
 }
 
