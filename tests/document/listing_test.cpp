@@ -88,3 +88,44 @@ TEST(ListingBlocks, LineBreaksInTextsCannotSplitABlock) {
 
 }  // namespace
 }  // namespace document
+
+namespace document {
+namespace {
+
+TEST(ListingReconciled, FollowsTheIndexOneEditAheadOrBehind) {
+    auto block = [](std::int64_t n, const char* caption, std::uint32_t start, std::uint32_t total) {
+        return TitleListing::blockLines(n, "K", caption, start, total);
+    };
+    auto listingOf = [](std::vector<std::vector<std::string>> blocks) {
+        TitleListing listing;
+        for (const auto& b : blocks) listing.append(b);
+        return listing;
+    };
+    auto titles = [](std::vector<std::pair<std::int32_t, std::int32_t>> ranges) {
+        std::vector<IndexEntry> out;
+        std::int32_t n = 0;
+        for (auto [start, total] : ranges)
+            out.push_back({n * 24, {n + 1, start, total, 0, 0, -1}}), ++n;
+        return out;
+    };
+    const TitleListing two = listingOf({block(1, "a", 0, 5), block(2, "b", 10, 5)});
+
+    EXPECT_EQ(reconciled(two, titles({{0, 5}, {10, 5}})), std::nullopt);
+    // One block too many (an insert that did not happen).
+    EXPECT_EQ(reconciled(two, titles({{10, 5}}))->lines(),
+              listingOf({block(1, "b", 10, 5)}).lines());
+    // One title without a block: its texts are unknown.
+    EXPECT_EQ(reconciled(two, titles({{0, 5}, {7, 1}, {10, 5}}))->lines(),
+              listingOf({block(1, "a", 0, 5), TitleListing::blockLines(2, "", "", 7, 1),
+                         block(3, "b", 10, 5)})
+                  .lines());
+    // A start that moved: the texts stay with their place.
+    EXPECT_EQ(reconciled(two, titles({{0, 5}, {12, 5}}))->lines(),
+              listingOf({block(1, "a", 0, 5), block(2, "b", 12, 5)}).lines());
+    // Nothing listed at all.
+    EXPECT_EQ(reconciled(TitleListing(), titles({{3, 4}}))->lines(),
+              listingOf({TitleListing::blockLines(1, "", "", 3, 4)}).lines());
+}
+
+}  // namespace
+}  // namespace document
