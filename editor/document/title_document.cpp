@@ -301,28 +301,13 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
         return false;
     }
 
-    // Where the new title goes: before the first title that starts after its
-    // end, else last.  The followers move up a number, the predecessor
-    // points at the new record, which is appended.
-    const std::vector<IndexEntry> chain = index_.chain();
-    const std::int64_t last = lastFrameOf(start, total);
-    std::size_t follower = chain.size();
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        if (chain[i].record.startFrame > last) {
-            follower = i;
-            break;
-        }
-    }
-    const std::int32_t count = static_cast<std::int32_t>(chain.size()) + 1;
-    const std::int32_t number = follower < chain.size() ? chain[follower].record.number : count;
+    const std::int32_t count = index_.titleCount() + 1;
     const std::int32_t newOffset = index_.endOffset();
-    std::vector<TitleIndexRecord> records = index_.records();
-    records.push_back({number, start, total, static_cast<std::int32_t>(storeLength),
-                       static_cast<std::int32_t>(stream.sizeBytes()),
-                       follower < chain.size() ? chain[follower].offset : kNoNext});
-    if (follower > 0) records[chain[follower - 1].offset / kIndexRecordSize].next = newOffset;
-    for (std::size_t i = follower; i < chain.size(); ++i)
-        records[chain[i].offset / kIndexRecordSize].number += 1;
+    TitleIndex updated = index_;
+    const TitleIndex::Placement placement = updated.CheckCaption(start, total, newOffset);
+    const std::int32_t number = placement.number;
+    updated.append({number, start, total, static_cast<std::int32_t>(storeLength),
+                    static_cast<std::int32_t>(stream.sizeBytes()), placement.successorOffset});
 
     TitleListing listing = listing_;
     const auto block = TitleListing::blockLines(
@@ -340,7 +325,7 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     Replacement newIndex, newListing;
     Status status = ops_.copyRange(streamFd, 0, picture_.fd(), storeLength, stream.sizeBytes());
     if (status && ::fdatasync(picture_.fd()) != 0) status = Status::failure("cannot flush");
-    if (status) status = prepareIndex(records, newIndex);
+    if (status) status = prepareIndex(updated.records(), newIndex);
     if (status) status = prepareListing(listing, newListing);
     if (status) status = commit(newListing, listingFile_);
     if (status) {
@@ -356,7 +341,7 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
         warn("字幕存盘出错！");
         return false;
     }
-    index_ = TitleIndex(std::move(records));
+    index_ = std::move(updated);
     listing_ = std::move(listing);
     removeQuietly(streamPath);
     return true;

@@ -70,6 +70,24 @@ std::optional<IndexEntry> TitleIndex::findNumber(std::int32_t n) const {
     return std::nullopt;
 }
 
+TitleIndex::Placement TitleIndex::CheckCaption(std::int32_t start, std::int32_t total,
+                                               std::int32_t newOffset) {
+    const std::vector<IndexEntry> titles = chain();
+    const std::int64_t last = lastFrameOf(start, total);
+    Placement placement{static_cast<std::int32_t>(titles.size()) + 1, kNoNext};
+    std::size_t follower = titles.size();
+    for (std::size_t i = 0; i < titles.size(); ++i) {
+        if (titles[i].record.startFrame > last) {
+            follower = i;
+            placement = {titles[i].record.number, titles[i].offset};
+            break;
+        }
+    }
+    if (follower > 0) recordAt(titles[follower - 1].offset).next = newOffset;
+    for (std::size_t i = follower; i < titles.size(); ++i) recordAt(titles[i].offset).number += 1;
+    return placement;
+}
+
 std::vector<std::uint8_t> TitleIndex::bytes() const {
     std::vector<std::uint8_t> out(records_.size() * kIndexRecordSize);
     if (!out.empty()) std::memcpy(out.data(), records_.data(), out.size());

@@ -51,6 +51,22 @@ public:
     // Offset of the next record appended: the records end there.
     std::int32_t endOffset() const { return recordCount() * kIndexRecordSize; }
 
+    // Where a new title of start .. start + total - 1 goes: before the first
+    // title that starts after its end (which gives it its number and becomes
+    // its successor), else last.  The titles after it move up a number and
+    // its predecessor is linked to `newOffset`, where its record will be
+    // appended.  Only the records in memory change.
+    struct Placement {
+        std::int32_t number = 1;
+        std::int32_t successorOffset = kNoNext;
+    };
+    Placement CheckCaption(std::int32_t start, std::int32_t total, std::int32_t newOffset);
+
+    void append(const TitleIndexRecord& record) { records_.push_back(record); }
+    TitleIndexRecord& recordAt(std::int32_t offset) {
+        return records_[static_cast<std::size_t>(offset / kIndexRecordSize)];
+    }
+
     // The records as the file holds them.
     std::vector<std::uint8_t> bytes() const;
 

@@ -65,5 +65,26 @@ TEST(TitleIndex, FindsNumbersFromTheStart) {
     EXPECT_EQ(index.findNumber(3), std::nullopt);
 }
 
+TEST(TitleIndex, PlacesANewTitleAndMovesTheOthers) {
+    const std::vector<TitleIndexRecord> two = {{1, 10, 5, 0, 1, 24}, {2, 20, 5, 1, 1, -1}};
+    struct Case {
+        std::int32_t start, total;
+        std::int32_t number, successor;
+        std::vector<TitleIndexRecord> after;
+    } cases[] = {
+        {0, 5, 1, 0, {{2, 10, 5, 0, 1, 24}, {3, 20, 5, 1, 1, -1}}},
+        {0, 10, 1, 0, {{2, 10, 5, 0, 1, 24}, {3, 20, 5, 1, 1, -1}}},
+        {15, 5, 2, 24, {{1, 10, 5, 0, 1, 48}, {3, 20, 5, 1, 1, -1}}},
+        {30, 1, 3, -1, {{1, 10, 5, 0, 1, 24}, {2, 20, 5, 1, 1, 48}}},
+    };
+    for (const Case& c : cases) {
+        TitleIndex index(two);
+        const auto placement = index.CheckCaption(c.start, c.total, 48);
+        EXPECT_EQ(placement.number, c.number) << c.start;
+        EXPECT_EQ(placement.successorOffset, c.successor) << c.start;
+        EXPECT_EQ(index.bytes(), bytesOf(c.after)) << c.start;
+    }
+}
+
 }  // namespace
 }  // namespace document
