@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <set>
 
 #include "editor/document/title_index.h"
@@ -24,5 +25,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (i + 1 < chain.size() && entry.record.next != chain[i + 1].offset) std::abort();
     }
     if (!chain.empty() && index.findNumber(1)->offset != chain.front().offset) std::abort();
+
+    // A new title placed into whatever chain there is: on an index with no
+    // title the only place is first, and never does an existing record move.
+    if (size >= 8) {
+        std::int32_t start = 0, total = 0;
+        std::memcpy(&start, data, 4);
+        std::memcpy(&total, data + 4, 4);
+        TitleIndex placed = index;
+        const auto placement = placed.CheckCaption(start, total, index.endOffset());
+        if (chain.empty() && (placement.number != 1 || placement.successorOffset != kNoNext))
+            std::abort();
+        if (placed.recordCount() != index.recordCount()) std::abort();
+        placed.chain();
+    }
     return 0;
 }
