@@ -127,7 +127,10 @@ bool TitleDocument::OpenCaptionFile() {
     listingPath_ = existingOrCanonical(base_, kListingExtension);
     indexPath_ = existingOrCanonical(base_, kIndexExtension);
     picturePath_ = existingOrCanonical(base_, kPictureExtension);
-    recoverInterruptedEdit();
+    if (!recoverInterruptedEdit()) {
+        warn("打开字幕文件出错3");
+        return false;
+    }
     std::string listingBytes;
     const bool listingRead = readWhole(listingPath_, listingBytes);
 
@@ -203,22 +206,18 @@ Status TitleDocument::commit(Replacement& replacement, HeldFile& handle) {
     return Status::success();
 }
 
-void TitleDocument::restore(const TitleIndex& index, const TitleListing& listing) {
-    Replacement oldIndex, oldListing;
-    const std::vector<TitleIndexRecord> records = index.records();
-    if (prepareIndex(records, oldIndex) && commit(oldIndex, indexFile_)) index_ = index;
-    if (prepareListing(listing, oldListing) && commit(oldListing, listingFile_)) {
-    }
-    removeQuietly(oldIndex.temporary);
+void TitleDocument::restoreListing(const TitleListing& listing) {
+    Replacement oldListing;
+    if (prepareListing(listing, oldListing)) commit(oldListing, listingFile_);
     removeQuietly(oldListing.temporary);
 }
 
-void TitleDocument::recoverInterruptedEdit() {
+bool TitleDocument::recoverInterruptedEdit() {
     // Only while nobody else has the document open: another editor's edit in
     // progress looks the same.
     {
         HeldFile probe;
-        if (!probe.open(indexPath_, Sharing::Exclusive)) return;
+        if (!probe.open(indexPath_, Sharing::Exclusive)) return true;
     }
     const fs::path index = canonicalName(base_, kIndexTemporary);
     const fs::path store = canonicalName(base_, kStoreTemporary);
@@ -230,10 +229,11 @@ void TitleDocument::recoverInterruptedEdit() {
         removeQuietly(index);
     } else if (fs::exists(store, error)) {
         // A made delete whose store was not yet renamed into place.
-        realFileOps().rename(store, picturePath_);
+        if (!ops_.rename(store, picturePath_)) return false;
         syncFolder(base_);
     }
     removeQuietly(canonicalName(base_, kListingTemporary));
+    return true;
 }
 
 // ---- titles -----------------------------------------------------------------
@@ -330,7 +330,7 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     if (status) status = commit(newListing, listingFile_);
     if (status) {
         status = commit(newIndex, indexFile_);
-        if (!status) restore(index_, listing_);
+        if (!status) restoreListing(listing_);
     }
     removeQuietly(newIndex.temporary);
     removeQuietly(newListing.temporary);
@@ -381,7 +381,6 @@ TitleDocument::Edit TitleDocument::deleteTitle(std::int32_t n) {
     // not made.  Then the new store, built in one sequential copy.
     Replacement newIndex, newListing, newStore;
     Status status = prepareIndex(records, newIndex);
-    const char* message = "删除该条字幕磁盘出错，字幕文件已经被毁！";
     if (status) {
         newStore.temporary = canonicalName(base_, kStoreTemporary);
         newStore.target = picturePath_;
@@ -393,31 +392,30 @@ TitleDocument::Edit TitleDocument::deleteTitle(std::int32_t n) {
     if (status && ::fdatasync(newStore.file.fd()) != 0) status = Status::failure("cannot flush");
     if (status) status = prepareListing(listing, newListing);
     if (status) status = commit(newIndex, indexFile_);
-    if (status) {
-        // Made: the listing and the store follow.
-        const TitleIndex before = index_;
-        index_ = TitleIndex(records);
-        Status listed = commit(newListing, listingFile_);
-        status = commit(newStore, picture_);
-        if (!status) {
-            message = "打开字幕文件出错3";
-            restore(before, listing_);
-        } else if (!listed) {
-            // The index and the store are right; the listing is put right
-            // from them when the document is opened again.
-            status = listed;
-        }
-    }
-    // The store first: a rebuilt store without its index means a made delete.
-    removeQuietly(newStore.temporary);
-    removeQuietly(newIndex.temporary);
-    removeQuietly(newListing.temporary);
     if (!status) {
+        // Not made.  The store goes first: a rebuilt store without its index
+        // means a made delete.
+        removeQuietly(newStore.temporary);
+        removeQuietly(newIndex.temporary);
+        removeQuietly(newListing.temporary);
         forget();
-        warn(message);
+        warn("删除该条字幕磁盘出错，字幕文件已经被毁！");
         return Edit::Failed;
     }
+    // Made: the listing and the store follow.  What fails of them is
+    // finished when the document is opened next; the old store stays until
+    // the new one replaces it.
+    index_ = TitleIndex(std::move(records));
     listing_ = std::move(listing);
+    // A listing that could not be renamed is written again by the next edit,
+    // or put right from the index at the next open.
+    commit(newListing, listingFile_);
+    removeQuietly(newListing.temporary);
+    if (!commit(newStore, picture_)) {
+        forget();
+        warn("打开字幕文件出错3");
+        return Edit::Failed;
+    }
     return Edit::Done;
 }
 
@@ -438,7 +436,7 @@ TitleDocument::Edit TitleDocument::moveTitle(std::int32_t n, std::int32_t start)
     if (status) status = commit(newListing, listingFile_);
     if (status) {
         status = commit(newIndex, indexFile_);
-        if (!status) restore(index_, listing_);
+        if (!status) restoreListing(listing_);
     }
     removeQuietly(newIndex.temporary);
     removeQuietly(newListing.temporary);

@@ -16,12 +16,12 @@
 //   delete:       index, listing, store       (the index rename is the edit)
 //
 // A failure before the index rename removes what was written and leaves the
-// document as it was; a failure after it is undone the same way.  After a
-// crash, opening the document finishes or forgets the interrupted edit: the
-// index being rebuilt (base@.Q$$) exists only until the edit is made, so a
-// rebuilt store (base@.$$$) without it belongs to a made delete and is
-// renamed into place; and a listing one edit behind or ahead of its index is
-// put right from the index.
+// document as it was.  After it the edit is made, and what is left to do is
+// finished when the document is opened next, as after a crash: the index
+// being rebuilt (base@.Q$$) exists only until the edit is made, so a rebuilt
+// store (base@.$$$) without it belongs to a made delete and is renamed into
+// place, and a listing one edit behind or ahead of its index is put right
+// from the index.
 //
 // Failures are reported with the editor's message boxes (platform/ui).
 
@@ -122,9 +122,10 @@ private:
     platform::Status prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out);
     platform::Status prepareListing(const TitleListing& listing, Replacement& out);
     platform::Status commit(Replacement& replacement, platform::files::HeldFile& handle);
-    // Puts back the index and listing of before an edit whose index was renamed.
-    void restore(const TitleIndex& index, const TitleListing& listing);
-    void recoverInterruptedEdit();
+    // Puts back the listing of before an edit whose index could not be renamed.
+    void restoreListing(const TitleListing& listing);
+    // False when a made delete cannot be finished: the document must not open.
+    bool recoverInterruptedEdit();
     bool storeLogo(const common::PicCaptionResult& result);
     bool storeTitle(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
     void closeFiles();

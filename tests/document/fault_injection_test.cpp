@@ -141,6 +141,7 @@ TEST_F(FaultInjection, EveryFailedWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
             SCOPED_TRACE(std::string(edit.what) + ", failing operation " + std::to_string(failAt));
             makeDocument();
             FailingFileOps ops(failAt);
+            bool reported = false;
             {
                 platform::ui::ScriptedDialogs quiet;
                 TitleDocument doc(ops);
@@ -148,9 +149,7 @@ TEST_F(FaultInjection, EveryFailedWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
                 ASSERT_TRUE(doc.OpenCaptionFile());
                 edit.run(doc, this);
                 if (doc.filesOpen()) doc.CheckAndSaveFile();
-                if (ops.failed()) {
-                    EXPECT_FALSE(quiet.boxes().empty());
-                }
+                reported = !quiet.boxes().empty();
             }
             const auto titles = titlesOnDisk();
             const auto listing = listingOnDisk();
@@ -164,6 +163,9 @@ TEST_F(FaultInjection, EveryFailedWriteOrRenameLeavesTheTitlesBeforeOrAfter) {
             const bool asAfter =
                 titles == expected(edit.after) && listing == expectedListing(edit.after);
             EXPECT_TRUE(asBefore || asAfter);
+            // A failure is reported unless the edit was made all the same
+            // (a listing put right from the index).
+            EXPECT_TRUE(reported || asAfter);
             for (auto temporary : {kStoreTemporary, kIndexTemporary, kListingTemporary})
                 EXPECT_FALSE(std::filesystem::exists(file(temporary))) << temporary;
             ASSERT_LT(failAt, 50);
