@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -42,11 +43,16 @@ Status FileOps::writeAt(int fd, std::int64_t offset, const void* bytes, std::siz
 
 Status FileOps::copyRange(int in, std::int64_t inOffset, int out, std::int64_t outOffset,
                           std::int64_t size) {
+    // In slices, each handed to write-back as soon as it is copied, so that
+    // the flush that follows a large copy overlaps the copy.
+    constexpr std::int64_t kSliceBytes = std::int64_t{32} << 20;
     while (size > 0) {
         loff_t from = inOffset, to = outOffset;
-        ssize_t n = ::copy_file_range(in, &from, out, &to, static_cast<std::size_t>(size), 0);
+        const std::size_t slice = static_cast<std::size_t>(std::min(size, kSliceBytes));
+        ssize_t n = ::copy_file_range(in, &from, out, &to, slice, 0);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) break;  // not supported here, or the source ended: copy by hand
+        ::sync_file_range(out, outOffset, n, SYNC_FILE_RANGE_WRITE);
         inOffset += n;
         outOffset += n;
         size -= n;

@@ -202,7 +202,6 @@ Status TitleDocument::commit(Replacement& replacement, HeldFile& handle) {
     // The open temporary is now the file, with the same hold as before.
     handle = std::move(replacement.file);
     replacement.temporary.clear();
-    syncFolder(base_);
     return Status::success();
 }
 
@@ -344,6 +343,7 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     index_ = std::move(updated);
     listing_ = std::move(listing);
     removeQuietly(streamPath);
+    syncFolder(base_);
     return true;
 }
 
@@ -416,6 +416,7 @@ TitleDocument::Edit TitleDocument::deleteTitle(std::int32_t n) {
         warn("打开字幕文件出错3");
         return Edit::Failed;
     }
+    syncFolder(base_);
     return Edit::Done;
 }
 
@@ -446,6 +447,7 @@ TitleDocument::Edit TitleDocument::moveTitle(std::int32_t n, std::int32_t start)
     }
     index_ = TitleIndex(std::move(records));
     listing_ = std::move(listing);
+    syncFolder(base_);
     return Edit::Done;
 }
 
