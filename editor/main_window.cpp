@@ -16,6 +16,7 @@
 #include "editor/cindralux_key.h"
 #include "editor/media/main_media.h"
 #include "editor/media/main_transport.h"
+#include "editor/document/document_session.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"
@@ -55,6 +56,7 @@ TMain::TMain() {
 
     createMenus();
     createControls();
+    createDocumentControls();
     createTimers();
     FormCreate();
 }
@@ -130,6 +132,7 @@ void TMain::FormCloseQuery() {
     platform::ui::setMessageHook({});
     releaseMediaSide();
     transport_.reset();
+    closeDocumentOnExit();
     cindralux::remove();
 }
 

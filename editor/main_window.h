@@ -9,12 +9,21 @@
 #include "editor/media/media_state.h"
 #include "platform/media/player.h"
 
+namespace common {
+struct PicPluginInfo;
+struct PicCaptionResult;
+}  // namespace common
+namespace document {
+class DocumentSession;
+}  // namespace document
+
 class QAction;
 class QFrame;
 class QLabel;
 class QMenu;
 class QScrollBar;
 class QSlider;
+class QSpinBox;
 class QStatusBar;
 class QTabWidget;
 class QTableWidget;
@@ -67,6 +76,22 @@ public:
     // The transport tool bar, step timers and timeline
     // (editor/media/main_transport.cpp).
     MainTransport& transportSide() { return *transport_; }
+
+    // Title document commands (main_document.cpp).
+    void N2Click();  // open document
+    void N4Click();  // new document
+    void NewTiTleFileClick();
+    void OpenTiTleFileClick();
+    void CloseTiTleFileClick();
+    void DeleteTiTleClick();
+    void EditWrodClick();
+    void TiT_EditClick();
+    // Refills the title grid from the index, and the listing control.
+    void SearchAndShowQvt();
+    // Stores a produced plug-in result in the document; the caption plug-in
+    // host calls it.  True when it was stored.
+    bool storeCaption(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
+    document::DocumentSession& documentSession() { return *Document; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -134,6 +159,9 @@ public:
     QWidget* MovieTiTle;
     QTableWidget* TiT_Edit;
     QTextEdit* CaptionEdit;
+    QSpinBox* FrameValue;      // start frame for EditWrod
+    QToolButton* EditWrod;     // moves the selected title's start
+    QToolButton* DeleteTiTle;  // deletes the selected title
     QStatusBar* StatusBar1;
 
     // Timers of the window; all stop before anything they use is released.
@@ -150,6 +178,8 @@ private:
     void createTimers();
     void FormCreate();
     void FormCloseQuery();
+    void createDocumentControls();
+    void closeDocumentOnExit();
 
     void createMediaSide();
     void releaseMediaSide();
@@ -159,5 +189,8 @@ private:
     // The graph, its grabbers and the bitmaps they write.
     std::unique_ptr<MainMedia> mediaSide_;
     std::unique_ptr<MainTransport> transport_;
+
+    // The title document and its commands; UI thread.
+    std::unique_ptr<document::DocumentSession> Document;
     bool closed_ = false;
 };
