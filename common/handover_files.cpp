@@ -9,13 +9,9 @@ namespace common::handover {
 
 using platform::Status;
 
-std::filesystem::path tempFolder() {
-    return platform::module::executableFolder() / "temp";
-}
+std::filesystem::path tempFolder() { return platform::module::executableFolder() / "temp"; }
 
-std::filesystem::path streamFile() {
-    return tempFolder() / std::string(kStreamFileName);
-}
+std::filesystem::path streamFile() { return tempFolder() / std::string(kStreamFileName); }
 
 std::filesystem::path batchStreamFile(int n) {
     return tempFolder() / (std::to_string(n) + std::string(kStreamFileName));

@@ -18,17 +18,11 @@ using platform::gdi::RowOrder;
 
 namespace {
 
-Status refused(const std::string& why) {
-    return Status::failure("bad picture stream: " + why);
-}
+Status refused(const std::string& why) { return Status::failure("bad picture stream: " + why); }
 
-std::string at(std::int64_t offset) {
-    return " at offset " + std::to_string(offset);
-}
+std::string at(std::int64_t offset) { return " at offset " + std::to_string(offset); }
 
-bool sideInRange(std::int32_t side) {
-    return side >= 0 && side <= kMaxPictureSide;
-}
+bool sideInRange(std::int32_t side) { return side >= 0 && side <= kMaxPictureSide; }
 
 }  // namespace
 
@@ -40,9 +34,7 @@ bool MemoryStreamBytes::read(std::int64_t offset, void* out, std::size_t count) 
     return true;
 }
 
-FileStreamBytes::~FileStreamBytes() {
-    close();
-}
+FileStreamBytes::~FileStreamBytes() { close(); }
 
 void FileStreamBytes::close() {
     if (ownsFd_ && fd_ >= 0) ::close(fd_);

@@ -24,7 +24,7 @@ namespace common {
 
 // Where the bytes of one stream come from.
 class StreamBytes {
-  public:
+public:
     virtual ~StreamBytes() = default;
     virtual std::int64_t sizeBytes() const = 0;
     // Reads `count` bytes at `offset`; false when they cannot all be read.
@@ -33,19 +33,19 @@ class StreamBytes {
 
 // A stream held in memory; the bytes stay the caller's.
 class MemoryStreamBytes final : public StreamBytes {
-  public:
+public:
     explicit MemoryStreamBytes(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
     std::int64_t sizeBytes() const override { return static_cast<std::int64_t>(bytes_.size()); }
     bool read(std::int64_t offset, void* out, std::size_t count) const override;
 
-  private:
+private:
     std::span<const std::uint8_t> bytes_;
 };
 
 // A stream in a file: a whole stream file, or the window of a picture store
 // where one title's stream lies.
 class FileStreamBytes final : public StreamBytes {
-  public:
+public:
     FileStreamBytes() = default;
     ~FileStreamBytes() override;
     FileStreamBytes(const FileStreamBytes&) = delete;
@@ -60,7 +60,7 @@ class FileStreamBytes final : public StreamBytes {
     std::int64_t sizeBytes() const override { return size_; }
     bool read(std::int64_t offset, void* out, std::size_t count) const override;
 
-  private:
+private:
     void close();
     int fd_ = -1;
     bool ownsFd_ = false;
@@ -76,7 +76,7 @@ struct LogoPicture {
 };
 
 class PictureStreamReader {
-  public:
+public:
     explicit PictureStreamReader(const StreamBytes& bytes) : bytes_(bytes) {}
 
     // The records of the title in chain order, each checked with checkRecord.
@@ -93,7 +93,7 @@ class PictureStreamReader {
     // (top-down rows).  The block is checked first.
     platform::Status readBlock(const PixelBlock& block, platform::gdi::Bitmap& out) const;
 
-  private:
+private:
     platform::Status readRecordAt(std::int64_t offset, PicFrameRecord& record) const;
     platform::Status checkBlocks(const RecordBlocks& blocks) const;
     platform::Status checkBlock(const PixelBlock& block) const;
@@ -104,7 +104,7 @@ class PictureStreamReader {
 // Writes a stream front to back: records and blocks in the order the caller
 // lays them out, so it can compute every offset from offset().
 class PictureStreamWriter {
-  public:
+public:
     PictureStreamWriter() = default;
     // Writes into `memory` (appending) instead of a file.
     explicit PictureStreamWriter(std::vector<std::uint8_t>& memory) : memory_(&memory) {}
@@ -127,7 +127,7 @@ class PictureStreamWriter {
     // succeeds.
     platform::Status close();
 
-  private:
+private:
     platform::Status write(const void* bytes, std::size_t count);
 
     std::vector<std::uint8_t>* memory_ = nullptr;

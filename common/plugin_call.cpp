@@ -4,9 +4,7 @@
 
 namespace common {
 
-bool CaptionPluginLibrary::load(const std::filesystem::path& path) {
-    return library_.load(path);
-}
+bool CaptionPluginLibrary::load(const std::filesystem::path& path) { return library_.load(path); }
 
 bool CaptionPluginLibrary::isPlugin() const {
     return library_.symbol(kGetPluginInfoName) != nullptr;

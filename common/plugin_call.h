@@ -14,7 +14,7 @@
 namespace common {
 
 class CaptionPluginLibrary {
-  public:
+public:
     // False (with error()) when the library cannot be loaded.
     bool load(const std::filesystem::path& path);
     bool loaded() const { return library_.loaded(); }
@@ -29,7 +29,7 @@ class CaptionPluginLibrary {
     std::int32_t getCaption(const PicCaptionParams& params, PicCaptionResult& result) const;
     std::int32_t closeForm() const;
 
-  private:
+private:
     platform::module::Library library_;
 };
 

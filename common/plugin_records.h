@@ -89,9 +89,7 @@ inline constexpr std::size_t kMaxCaptionBytes = 255;
 inline bool isBatchMarker(const PicCaptionResult& result) {
     return result.startFrame == kBatchMarkerFrames && result.totalFrames == kBatchMarkerFrames;
 }
-inline bool isLogo(const PicCaptionResult& result) {
-    return result.totalFrames == 0;
-}
+inline bool isLogo(const PicCaptionResult& result) { return result.totalFrames == 0; }
 
 // The frame bitmap behind the parameters' 32-bit handle, from the platform
 // library's one handle table, which the editor and every plug-in share;

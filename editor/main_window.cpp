@@ -14,9 +14,9 @@
 
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
+#include "editor/document/document_session.h"
 #include "editor/media/main_media.h"
 #include "editor/media/main_transport.h"
-#include "editor/document/document_session.h"
 #include "editor/resources.h"
 #include "editor/status_panel.h"
 #include "editor/status_text.h"

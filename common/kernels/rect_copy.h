@@ -23,9 +23,7 @@ void ImageCopyRect(Point destination, Point source, const ImageView& picture, in
 inline std::uint32_t GetX(std::int32_t packed) {
     return static_cast<std::uint32_t>(packed) & 0xFFFF;
 }
-inline std::uint32_t GetY(std::int32_t packed) {
-    return static_cast<std::uint32_t>(packed) >> 16;
-}
+inline std::uint32_t GetY(std::int32_t packed) { return static_cast<std::uint32_t>(packed) >> 16; }
 
 // A type 'F' record's move on working copies of its pictures: the rectangle
 // areaWidth x areaHeight at the packed source point goes to (pointX, pointY)

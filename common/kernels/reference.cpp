@@ -16,12 +16,8 @@ bool inside(const ImageView& frame, int64_t x, int64_t y) {
 bool usable(const ConstImageView& v, platform::gdi::PixelFormat format) {
     return !v.empty() && v.format == format;
 }
-bool usable24(const ConstImageView& v) {
-    return usable(v, platform::gdi::PixelFormat::Bgr24);
-}
-bool usable8(const ConstImageView& v) {
-    return usable(v, platform::gdi::PixelFormat::Gray8);
-}
+bool usable24(const ConstImageView& v) { return usable(v, platform::gdi::PixelFormat::Bgr24); }
+bool usable8(const ConstImageView& v) { return usable(v, platform::gdi::PixelFormat::Gray8); }
 
 bool isKey(const ConstImageView& source, const uint8_t* s) {
     const uint8_t* key = source.pixel(0, 0);

@@ -252,15 +252,9 @@ int maskBlendFaded(u8* dst, const u8* src, const u8* mask, int n, Key key, const
 
 #else
 
-bool available() {
-    return false;
-}
-int colourKey(std::uint8_t*, const std::uint8_t*, int, Key, unsigned) {
-    return 0;
-}
-int colourKeyFaded(std::uint8_t*, const std::uint8_t*, int, Key, const std::uint8_t*) {
-    return 0;
-}
+bool available() { return false; }
+int colourKey(std::uint8_t*, const std::uint8_t*, int, Key, unsigned) { return 0; }
+int colourKeyFaded(std::uint8_t*, const std::uint8_t*, int, Key, const std::uint8_t*) { return 0; }
 int maskBlend(std::uint8_t*, const std::uint8_t*, const std::uint8_t*, int, Key, unsigned) {
     return 0;
 }

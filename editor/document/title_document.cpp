@@ -205,6 +205,21 @@ Status TitleDocument::commit(Replacement& replacement, HeldFile& handle) {
     return Status::success();
 }
 
+Status TitleDocument::replaceListingAndIndex(const TitleListing& listing,
+                                             const std::vector<TitleIndexRecord>& records) {
+    Replacement newIndex, newListing;
+    Status status = prepareIndex(records, newIndex);
+    if (status) status = prepareListing(listing, newListing);
+    if (status) status = commit(newListing, listingFile_);
+    if (status) {
+        status = commit(newIndex, indexFile_);
+        if (!status) restoreListing(listing_);
+    }
+    removeQuietly(newIndex.temporary);
+    removeQuietly(newListing.temporary);
+    return status;
+}
+
 void TitleDocument::restoreListing(const TitleListing& listing) {
     Replacement oldListing;
     if (prepareListing(listing, oldListing)) commit(oldListing, listingFile_);
@@ -321,18 +336,9 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     listing.ChangSubNumber(count);
 
     // The block goes at the end of the store, where no record points yet.
-    Replacement newIndex, newListing;
     Status status = ops_.copyRange(streamFd, 0, picture_.fd(), storeLength, stream.sizeBytes());
     if (status && ::fdatasync(picture_.fd()) != 0) status = Status::failure("cannot flush");
-    if (status) status = prepareIndex(updated.records(), newIndex);
-    if (status) status = prepareListing(listing, newListing);
-    if (status) status = commit(newListing, listingFile_);
-    if (status) {
-        status = commit(newIndex, indexFile_);
-        if (!status) restoreListing(listing_);
-    }
-    removeQuietly(newIndex.temporary);
-    removeQuietly(newListing.temporary);
+    if (status) status = replaceListingAndIndex(listing, updated.records());
     if (!status) {
         if (::ftruncate(picture_.fd(), static_cast<off_t>(storeLength)) != 0) {
             // The bytes beyond the old end belong to no record; they only waste space.
@@ -431,16 +437,7 @@ TitleDocument::Edit TitleDocument::moveTitle(std::int32_t n, std::int32_t start)
         if (auto line = listing.SearchStartFrame(range->first); line && *line <= range->last)
             listing.replaceLine(*line, "   StartFrame = " + std::to_string(start));
     }
-    Replacement newIndex, newListing;
-    Status status = prepareIndex(records, newIndex);
-    if (status) status = prepareListing(listing, newListing);
-    if (status) status = commit(newListing, listingFile_);
-    if (status) {
-        status = commit(newIndex, indexFile_);
-        if (!status) restoreListing(listing_);
-    }
-    removeQuietly(newIndex.temporary);
-    removeQuietly(newListing.temporary);
+    const Status status = replaceListingAndIndex(listing, records);
     if (!status) {
         warn("更改字幕开始帧出错！");
         return Edit::Failed;

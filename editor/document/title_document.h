@@ -122,6 +122,11 @@ private:
     platform::Status prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out);
     platform::Status prepareListing(const TitleListing& listing, Replacement& out);
     platform::Status commit(Replacement& replacement, platform::files::HeldFile& handle);
+    // Writes both files of an edit: the listing first, then the index, whose
+    // rename makes the edit take effect; a failed index rename puts the old
+    // listing back.  The temporaries are removed either way.
+    platform::Status replaceListingAndIndex(const TitleListing& listing,
+                                            const std::vector<TitleIndexRecord>& records);
     // Puts back the listing of before an edit whose index could not be renamed.
     void restoreListing(const TitleListing& listing);
     // False when a made delete cannot be finished: the document must not open.

@@ -24,7 +24,7 @@ const char* const kSettings[] = {"VELLUMINAR_FAKE_PLUGIN_INFO",   "VELLUMINAR_FA
                                  "VELLUMINAR_FAKE_PLUGIN_RESULT"};
 
 class PluginCall : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::path(::testing::TempDir()) /
                   (std::string("plugin_call_") +

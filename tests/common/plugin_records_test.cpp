@@ -70,7 +70,7 @@ TEST(PluginRecords, BatchMarkerAndLogo) {
 }
 
 class HandoverFiles : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder_ = std::filesystem::path(::testing::TempDir()) /
                   (std::string("handover_") +
