@@ -56,8 +56,8 @@ Pictures& pictures() {
 double memcpyNsPerTitle = 0;
 
 // Runs `draw` once per iteration with manual timing and reports ns per
-// title pixel and the ratio to the memcpy baseline.
-void measure(benchmark::State& state, const std::function<void()>& draw) {
+// title pixel and the ratio to the memcpy baseline; returns ns per title.
+double measure(benchmark::State& state, const std::function<void()>& draw) {
     double totalNs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
@@ -72,24 +72,16 @@ void measure(benchmark::State& state, const std::function<void()>& draw) {
     const double perTitle = totalNs / static_cast<double>(state.iterations());
     state.counters["ns_per_pixel"] = perTitle / kTitlePixels;
     if (memcpyNsPerTitle > 0) state.counters["x_memcpy"] = perTitle / memcpyNsPerTitle;
+    return perTitle;
 }
 
 void Memcpy(benchmark::State& state) {
     Pictures& p = pictures();
-    double totalNs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    memcpyNsPerTitle = 0;  // the baseline itself has no ratio
+    memcpyNsPerTitle = measure(state, [&p] {
         for (int y = 0; y < kTitleHeight; ++y)
             std::memcpy(p.frame.row(kAt.y + y), p.title.row(y), 3 * kTitleWidth);
-        benchmark::ClobberMemory();
-        const double ns =
-            std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
-                .count();
-        state.SetIterationTime(ns * 1e-9);
-        totalNs += ns;
-    }
-    memcpyNsPerTitle = totalNs / static_cast<double>(state.iterations());
-    state.counters["ns_per_pixel"] = memcpyNsPerTitle / kTitlePixels;
+    });
 }
 
 #define KERNEL_BENCH(name, call)                      \

@@ -33,18 +33,20 @@ bool DocumentSession::leaveDocument(bool clearArmed) {
         document_.clearListing();
     }
     label_ = kLabel;
-    if (document_.named() && document_.filesOpen()) {
+    return saveOrDiscard("原字幕文件已存盘！", "已有字幕文件已被弃用！");
+}
+
+bool DocumentSession::saveOrDiscard(const char* savedText, const char* discardedText) {
+    if (!document_.named()) return false;
+    if (document_.filesOpen()) {
         document_.CheckAndSaveFile();
         document_.forget();
-        ui().information("", "原字幕文件已存盘！");
-        return true;
-    }
-    if (document_.named()) {
-        ui().warning("", "已有字幕文件已被弃用！");
+        ui().information("", savedText);
+    } else {
+        ui().warning("", discardedText);
         document_.forget();
-        return true;
     }
-    return false;
+    return true;
 }
 
 void DocumentSession::newDocument() {
@@ -99,14 +101,7 @@ void DocumentSession::closeDocument() {
     if (live.clearArmed) live.clearArmed();
     document_.clearListing();
     label_ = kLabel;
-    if (document_.named() && document_.filesOpen()) {
-        document_.CheckAndSaveFile();
-        document_.forget();
-        ui().information("", "字幕文件已存盘！");
-    } else if (document_.named()) {
-        ui().warning("", "字幕文件已被弃用！");
-        document_.forget();
-    }
+    saveOrDiscard("字幕文件已存盘！", "字幕文件已被弃用！");
     document_.forget();
     frameValue_ = 0;
 }

@@ -61,6 +61,10 @@ public:
 private:
     void switchLiveOff();
     bool leaveDocument(bool clearArmed);
+    // Saves a named document whose files are open (telling `savedText`) or
+    // forgets a named one whose files are not (warning `discardedText`).
+    // False when no document is named.
+    bool saveOrDiscard(const char* savedText, const char* discardedText);
     void resetView();
 
     TitleDocument document_;
