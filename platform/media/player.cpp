@@ -127,18 +127,24 @@ Status Player::Impl::open(const std::filesystem::path& path) {
         info_.width = info_.height = 0;
         info_.averageFrameTime100ns = 0;
     }
+    // The sound counts time as the picture does.
+    std::shared_ptr<const MediaTimeline> timeline = video ? videoFile_->timeline() : nullptr;
     if (info_.hasAudio) {
         MediaFile sound;
         std::int64_t first100ns;
-        info_.hasAudio = sound.open(path, MediaFile::Purpose::Audio).ok() &&
+        info_.hasAudio = sound.open(path, MediaFile::Purpose::Audio, 1, timeline).ok() &&
                          sound.readAudioFrame(&first100ns) != nullptr;
-        if (!video && info_.hasAudio) info_.duration100ns = sound.info().duration100ns;
+        if (!video && info_.hasAudio) {
+            info_.duration100ns = sound.info().duration100ns;
+            timeline = sound.timeline();
+        }
     }
     if (!video && !info_.hasAudio) {
         info_ = {};
         return Status::failure("neither video nor sound of " + path.string() + " can be decoded");
     }
-    if (info_.hasAudio && options_.useAudioDevice) audio_ = AudioOutput::create(path, volume_);
+    if (info_.hasAudio && options_.useAudioDevice)
+        audio_ = AudioOutput::create(path, volume_, timeline);
     clock_.setAudioPosition(audio_ ? &audio_->position() : nullptr);
     clock_.hold(0);
 

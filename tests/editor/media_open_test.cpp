@@ -309,7 +309,7 @@ TEST_F(MediaOpen, AudioOpensAtEachDubbingRate) {
         {&TMain::N241Click, 416667, false, false, 251, 24},
     };
     for (const char* sound : {"sound.wav", "sound.mp3"}) {
-        if (!std::filesystem::exists(clipFolder() / sound)) continue;
+        ASSERT_TRUE(std::filesystem::exists(clipFolder() / sound)) << sound;
         for (const auto& c : cases) {
             TMain main;
             (main.*c.select)();

@@ -131,7 +131,7 @@ TEST_P(PlayerClipTest, OpensPausedOnFrameZeroWithItsProperties) {
     player.setVideoRenderer(nullptr);
 }
 
-TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
+TEST_P(PlayerClipTest, SeeksDeliverTheFrameWhoseIntervalCoversTheTime) {
     const ClipCase& clip = GetParam();
     attach(player, log);
     ASSERT_TRUE(player.open(path()));
@@ -155,7 +155,8 @@ TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
     for (int i = 0; i < 12; ++i) targets.push_back(static_cast<int>(random() % clip.frames));
     for (int target : targets) {
         if (target < 0 || target >= clip.frames) continue;
-        // The frame nearest the time, from 0.4 of a frame either side.
+        // The frame shown at the time: from its start to 0.4 of a frame
+        // after it, and the frame before it from 0.4 of a frame earlier.
         for (double offset : {0.0, 0.4, -0.4}) {
             std::int64_t time100ns =
                 frameStart(clip, target) + static_cast<std::int64_t>(offset * clip.frameTime100ns);
@@ -165,7 +166,8 @@ TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
             auto grabbed = log.frames('g');
             log.take();
             ASSERT_EQ(grabbed.size(), 1u) << clip.fileName << " frame " << target;
-            EXPECT_EQ(grabbed[0], target) << clip.fileName << " offset " << offset;
+            EXPECT_EQ(grabbed[0], offset < 0 ? target - 1 : target)
+                << clip.fileName << " offset " << offset;
         }
     }
     EXPECT_EQ(player.state(), State::Paused);
@@ -312,7 +314,7 @@ TEST_F(PlayerTest, VolumeIsClampedToItsRange) {
 
 TEST_F(PlayerTest, OpensSoundFilesWithoutVideo) {
     for (const char* name : {"sound.wav", "sound.mp3"}) {
-        if (!std::filesystem::exists(clipFolder() / name)) continue;
+        ASSERT_TRUE(std::filesystem::exists(clipFolder() / name)) << name;
         ASSERT_TRUE(player.open(clipFolder() / name)) << name;
         EXPECT_FALSE(player.hasVideo());
         EXPECT_TRUE(player.hasAudio());
