@@ -289,6 +289,47 @@ TEST_F(PlayerTest, EndOfStreamIsPostedToTheUiThread) {
     EXPECT_EQ(calls, 2);
 }
 
+// What the plug-ins get (the grab copy) and what the screen shows are one
+// frame after every pause, with the renderer keeping up and with a renderer so
+// slow that late frames are dropped.
+TEST_F(PlayerTest, AfterAPauseTheGrabCopyAndTheScreenHoldOneFrame) {
+    for (int delayMs : {0, 30}) {
+        std::mutex lock;
+        int grabbed = -1, shown = -1;
+        player.setGrabHook([&](const platform::gdi::ConstImageView& p, std::int64_t) {
+            int frame = fixtures::readFrameNumber(p);
+            std::lock_guard guard(lock);
+            grabbed = frame;
+        });
+        struct Screen : VideoRenderer {
+            std::function<void(int)> onFrame;
+            std::chrono::milliseconds delay;
+            void present(const platform::gdi::ConstImageView& f, std::int64_t) override {
+                std::this_thread::sleep_for(delay);
+                onFrame(fixtures::readFrameNumber(f));
+            }
+        } screen;
+        screen.delay = std::chrono::milliseconds(delayMs);
+        screen.onFrame = [&](int frame) {
+            std::lock_guard guard(lock);
+            shown = frame;
+        };
+        player.setVideoRenderer(&screen);
+        ASSERT_TRUE(player.open(clipFolder() / fixtures::standardClips()[3].fileName));
+        player.setRate(delayMs > 0 ? 4.0 : 1.0);
+        std::mt19937 random(5);
+        for (int round = 0; round < 8; ++round) {
+            player.run();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 60));
+            player.pause();
+            std::lock_guard guard(lock);
+            EXPECT_EQ(grabbed, shown) << "renderer delay " << delayMs << " ms, round " << round;
+        }
+        player.close();
+        player.setVideoRenderer(nullptr);
+    }
+}
+
 TEST_F(PlayerTest, PauseHoldsThePositionAndRunGoesOn) {
     ASSERT_TRUE(player.open(clipFolder() / "pal25.avi"));
     EXPECT_TRUE(player.hasAudio());
