@@ -193,10 +193,10 @@ TEST(TAAMask, ATextBeyondTheRenderLimitsIsRefusedAndTheMasksStay) {
         const char* text;
         int strokeWidth;
     } cases[] = {
-        {-20000, aqNone, "字幕", 3},  // 40000 x 25196 target pixels
-        // 7200 x 2268 target pixels (under the limit), but 29200 x 9472 work
+        {-20000, aqNone, "字幕", 3},  // 40000 x 20000 target pixels
+        // 8000 x 2000 target pixels (under the limit), but 32400 x 8400 work
         // pixels with the stroke's margin.
-        {-1800, aqHigh, "字幕字幕", 100},
+        {-2000, aqHigh, "字幕字幕", 100},
         {std::numeric_limits<int>::min(), aqLow, "字", 3},
     };
     for (const auto& c : cases) {
