@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -15,6 +16,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
+#include "plugins/engine/font_chooser.h"
 #include "plugins/engine/font_dialog.h"
 #include "plugins/engine/font_dlg.h"
 #include "plugins/engine/preview_label.h"
@@ -358,4 +360,77 @@ TEST_F(FontDialogTest, ShowsTheValueTheEffectClampedTo) {
     form.SetEffect(e);
     EXPECT_EQ(form.seWidth->value(), 100);
     EXPECT_EQ(form.seShadowAlpha->value(), 100);
+}
+
+TEST_F(FontDialogTest, TheChooserOffersTheFaceNamesOfAChineseDesktopFirst) {
+    const QStringList names = ChooserFaceNames();
+    ASSERT_GE(names.size(), 4);
+    EXPECT_EQ(names.mid(0, 4), (QStringList{"宋体", "新宋体", "黑体", "楷体_GB2312"}));
+    for (const char* face : {"仿宋_GB2312", "隶书", "幼圆", "微软雅黑", "华文楷体", "新细明体",
+                             "標楷體", "Arial", "Times New Roman"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(face))) << face;
+    EXPECT_FALSE(names.contains("SimHei")) << "one name per face";
+    const auto stand = names.indexOf("WenQuanYi Zen Hei");
+    EXPECT_GT(stand, names.indexOf("黑体")) << "the stand-ins come after the names";
+    EXPECT_EQ(names.count("Arial"), 1);
+}
+
+TEST_F(FontDialogTest, TheChooserHandsBackTheNameTheUserPicked) {
+    TFontChooser chooser;
+    platform::gdi::Font hei = heiFont();
+    hei.logical.height = -30;  // 22.5 points: no point size spells it
+    hei.logical.weight = platform::gdi::kWeightBold;
+    chooser.SetChosenFont(hei);
+    ASSERT_NE(chooser.FaceList->currentItem(), nullptr);
+    EXPECT_EQ(chooser.FaceList->currentItem()->text(), QStringLiteral("黑体"));
+    EXPECT_TRUE(chooser.cbBold->isChecked());
+    EXPECT_EQ(chooser.ChosenFont(), hei) << "OK without changes gives the same font back";
+
+    chooser.FaceList->setCurrentRow(
+        static_cast<int>(ChooserFaceNames().indexOf(QStringLiteral("楷体_GB2312"))));
+    chooser.SizeBox->setValue(36);
+    chooser.cbItalic->setChecked(true);
+    const platform::gdi::Font chosen = chooser.ChosenFont();
+    EXPECT_EQ(chosen.logical.faceName, engine_test::gbk("楷体_GB2312"));
+    EXPECT_EQ(chosen.logical.height, -48);
+    EXPECT_TRUE(chosen.logical.italic);
+    EXPECT_EQ(chosen.logical.weight, platform::gdi::kWeightBold);
+    EXPECT_EQ(chosen.color, hei.color);
+
+    // A name the list lacks is kept, first in the list.
+    platform::gdi::Font odd = heiFont();
+    odd.logical.faceName = engine_test::gbk("方正舒体");
+    chooser.SetChosenFont(odd);
+    EXPECT_EQ(chooser.FaceList->item(0)->text(), QStringLiteral("方正舒体"));
+    EXPECT_EQ(chooser.ChosenFont().logical.faceName, odd.logical.faceName);
+}
+
+TEST_F(FontDialogTest, OneVisitToTheChooserKeepsTheChineseFaceName) {
+    // The font button with the chooser answering OK unchanged: 黑体 stays
+    // 黑体 in the form and after the dialog, never the family standing in.
+    class Unchanged : public Choosers {
+    public:
+        Unchanged() : previous_(setChoosers(this)) {}
+        ~Unchanged() override { setChoosers(previous_); }
+        std::optional<platform::gdi::Color> chooseColor(QWidget*, platform::gdi::Color) override {
+            return std::nullopt;
+        }
+        std::optional<platform::gdi::Font> chooseFont(QWidget* parent,
+                                                      const platform::gdi::Font& initial) override {
+            TFontChooser chooser(parent);
+            chooser.SetChosenFont(initial);
+            return chooser.ChosenFont();
+        }
+
+    private:
+        Choosers* previous_;
+    } choosers;
+    TAAFontDialog dialog;
+    dialog.SetFont(heiFont());
+    whenShown(dialog, [](TAAFontDlg& form) {
+        form.btnFont->click();
+        form.btnOK->click();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font(), heiFont());
 }
