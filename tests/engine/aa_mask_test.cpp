@@ -51,10 +51,22 @@ TEST(TAAMask, DoesNothingWithoutACanvas) {
     TAAMask& mask = font.Mask();
     EXPECT_EQ(mask.MeasureText(gbk("字幕")).width, 0);
     mask.RenderMask(gbk("字幕"), true, 3);
-    EXPECT_EQ(mask.Width(), 0);
-    EXPECT_EQ(mask.Height(), 0);
     mask.BlurMask(100);
     mask.EdgeOutline();
+    mask.SprayMask(5);
+    mask.MirrorHorizontal();
+    mask.MirrorVertical();
+    // A mask with buffers is not copied into one without a canvas either.
+    TestCanvas t(10, 10);
+    TAAFont drawn(&t.canvas);
+    drawn.Mask().RenderMask(gbk("字幕"), true, 3);
+    mask.Assign(drawn.Mask());
+    EXPECT_EQ(mask.Width(), 0);
+    EXPECT_EQ(mask.Height(), 0);
+    EXPECT_EQ(mask.RowStride(), 0);
+    EXPECT_TRUE(mask.TextMaskView().empty());
+    EXPECT_THROW(mask.TextMaskRow(0), EInvalidLine);
+    EXPECT_THROW(mask.StrokeMaskRow(0), EInvalidLine);
 }
 
 TEST(TAAMask, RendersChineseAndLatinWithTheInstalledFonts) {

@@ -139,6 +139,7 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     e.Shadow().SetOffsetY(7);
     e.Gradual().SetStyle(gsCenterToTB);
     e.Gradual().SetStartColor(0x0000FF);
+    e.Gradual().SetEndColor(0x00AA00);
     e.Texture().SetMode(tmCenter);
     e.SetBlur(3);
     e.SetAlpha(44);
@@ -159,6 +160,12 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     EXPECT_EQ(form.seOffsetX->value(), -5);
     EXPECT_EQ(form.seOffsetY->value(), 7);
     EXPECT_TRUE(form.rbCenterToTB->isChecked());
+    EXPECT_EQ(form.spStartColor->Colour(), 0x0000FFu);
+    EXPECT_EQ(form.spEndColor->Colour(), 0x00AA00u);
+    EXPECT_EQ(form.seBlur->value(), 3);
+    EXPECT_EQ(form.seAlpha->value(), 44);
+    EXPECT_EQ(form.seSpray->value(), 9);
+    EXPECT_EQ(form.spPath->Colour(), 0x00FF00u);
     EXPECT_TRUE(form.rbCenter->isChecked());
     EXPECT_EQ(form.seAngle->value(), -90);
     EXPECT_EQ(form.seNoise->value(), 200);
@@ -181,6 +188,17 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     EXPECT_EQ(form.Effect().Texture().Mode(), tmStretched);
     form.cbOutline->setChecked(true);
     EXPECT_TRUE(form.Effect().Outline());
+    form.cbVertMirror->setChecked(true);
+    EXPECT_TRUE(form.Effect().VertMirror());
+    EXPECT_TRUE(form.Effect().HorzMirror());
+    form.seSpray->setValue(7);
+    EXPECT_EQ(form.Effect().Spray(), 7);
+    form.seBlur->setValue(12);
+    EXPECT_EQ(form.Effect().Blur(), 12);
+    form.seWidth->setValue(9);
+    EXPECT_EQ(form.Effect().Path().Width(), 9);
+    form.seOffsetY->setValue(-4);
+    EXPECT_EQ(form.Effect().Shadow().OffsetY(), -4);
     form.cbGradual->setChecked(true);
     EXPECT_TRUE(form.Effect().Gradual().Enabled());
     EXPECT_TRUE(form.rbLeftToRight->isEnabled()) << "checking the box ungreys its group";
@@ -201,6 +219,12 @@ TEST_F(FontDialogTest, SwatchesTakeAChosenColourOnTheLeftButtonOnly) {
     EXPECT_EQ(choosers.colourStarts[0], 0x444444u);
     EXPECT_EQ(form.spShadow->Colour(), 0xABCDEFu);
     EXPECT_EQ(form.Effect().Shadow().GetColor(), 0xABCDEFu);
+    // Each swatch saves into its own setting.
+    choosers.colours = {0x010203, 0x040506};
+    emit form.spEndColor->mouseDown(Qt::LeftButton);
+    emit form.spStartColor->mouseDown(Qt::LeftButton);
+    EXPECT_EQ(form.Effect().Gradual().EndColor(), 0x010203u);
+    EXPECT_EQ(form.Effect().Gradual().StartColor(), 0x040506u);
     // A cancelled colour dialog changes nothing.
     choosers.colours.clear();
     form.spShadowMouseDown(form.spPath, Qt::LeftButton);

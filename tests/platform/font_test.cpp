@@ -268,7 +268,29 @@ TEST(TextPath, UnderlineAndStrikeOutAddBarsThatFillWithTheGlyphs) {
 }
 
 TEST(TextPath, FallsBackGlyphByGlyphAndCountsWhatNoFaceHas) {
-    // The Latin face lacks Chinese characters; the installed Chinese faces fill in.
+    // The Latin face lacks Chinese characters: 字 comes out with the outline
+    // of one of the installed Chinese faces (the same points, moved to the
+    // Latin face's baseline), while A keeps the Latin face's own.
+    const auto shape = [](const char* face, const char* textUtf8) {
+        Path path = textPath(font(face, -20), utf8ToGbk(textUtf8));
+        for (PathPoint& p : path.points) p.x -= path.points.front().x, p.y -= path.points.front().y;
+        return path.points;
+    };
+    const auto same = [](const std::vector<PathPoint>& a, const std::vector<PathPoint>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](PathPoint p, PathPoint q) {
+            return std::abs(p.x - q.x) < 1e-3f && std::abs(p.y - q.y) < 1e-3f;
+        });
+    };
+    const auto fallback = shape("DejaVu Sans", "字");
+    ASSERT_FALSE(fallback.empty());
+    int matches = 0;
+    for (const char* chinese :
+         {"WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "AR PL UMing CN", "AR PL UKai CN"}) {
+        if (!same(fallback, shape(chinese, "字"))) continue;
+        ++matches;
+        EXPECT_FALSE(same(shape("DejaVu Sans", "A"), shape(chinese, "A"))) << chinese;
+    }
+    EXPECT_EQ(matches, 1);
     const LogicalFont latin = font("DejaVu Sans", -20);
     EXPECT_EQ(missingGlyphCount(latin, utf8ToGbk("字幕Ab")), 0);
     EXPECT_GT(textExtent(latin, utf8ToGbk("字")).width, 10);
