@@ -208,6 +208,7 @@ public:
     const LogicalFont& font() const { return font_; }
     const FontMetrics& metrics() const override { return metrics_; }
     std::string primaryFile() const override { return choice_.primary.file; }
+    void dropGlyphs() override { glyphs_.clear(); }
 
     const Glyph& glyph(char32_t character) override {
         auto found = glyphs_.find(character);
@@ -457,6 +458,10 @@ FontInstance& fontInstance(const LogicalFont& font) {
     list.push_front(std::make_unique<FreeTypeInstance>(key, chooseFaces(key)));
     if (list.size() > kCachedInstances) list.pop_back();
     return *list.front();
+}
+
+void dropCachedGlyphs() {
+    for (auto& instance : instances()) instance->dropGlyphs();
 }
 
 std::u32string decodeGbk(std::string_view gbk) {

@@ -297,3 +297,33 @@ TEST(StrokeFigures, ClosesAFigureWhereItsLastPointCarriesTheCloseFlag) {
     strokeFigures(work.view(), line, 2);
     EXPECT_EQ(work.row(16)[28], 255);
 }
+
+TEST(TAAMask, ATextRenderedAgainComesOutAsItDidAndOnlyForTheSameFontAndStroke) {
+    // The masks of recent renders are kept for drawing the same text again.
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    TAAMask& mask = font.Mask();
+    const auto render = [&](const char* text, bool strokeOn, int width) {
+        mask.RenderMask(gbk(text), strokeOn, width);
+        return std::pair{rows(mask, false), rows(mask, true)};
+    };
+    const auto first = render("字幕", true, 4);
+    const auto other = render("卡拉", true, 4);
+    EXPECT_NE(other.first, first.first);
+    EXPECT_EQ(render("字幕", true, 4), first);
+    EXPECT_NE(render("字幕", true, 9).second, first.second) << "another pen width";
+    EXPECT_EQ(maxOf(render("字幕", false, 4).second), 0) << "the stroke off";
+    t.canvas.font.logical.height = -30;
+    EXPECT_NE(render("字幕", true, 4).first, first.first) << "another font size";
+    font.SetQuality(aqHigh);
+    EXPECT_NE(mask.Width(), 0);
+    t.canvas.font.logical.height = -29;
+    EXPECT_NE(render("字幕", true, 4).first, first.first) << "another quality";
+    // A filter on the mask leaves the kept render as it was.
+    font.SetQuality(aqNormal);
+    mask.RenderMask(gbk("字幕"), true, 4);
+    mask.MirrorHorizontal();
+    EXPECT_EQ(render("字幕", true, 4), first);
+    mask.ForgetRenders();
+    EXPECT_EQ(render("字幕", true, 4), first) << "rendered anew, the same";
+}
