@@ -177,24 +177,6 @@ TEST(TAAFontEx, FillsThroughATexturePicture) {
     EXPECT_GT(full, 0);
 }
 
-TEST(TAAFontEx, NoiseScattersTheFontColour) {
-    TestCanvas t(200, 80);
-    TAAFontEx font(&t.canvas);
-    font.SetQuality(aqHigh);
-    t.canvas.font.color = rgb(128, 128, 128);
-    font.Effect().SetNoise(40);
-    font.DrawEffectText(0, 0, gbk(kText));
-    const Bitmap& text = font.TextMask();
-    int lowest = 255, highest = 0;
-    for (int py = 0; py < text.height(); ++py)
-        for (int px = 0; px < text.width(); ++px)
-            if (coverage(text, px, py) == 255)
-                for (int v : bgrAt(t.picture, px, py))
-                    lowest = std::min(lowest, v), highest = std::max(highest, v);
-    EXPECT_EQ(lowest, 108);
-    EXPECT_EQ(highest, 147);
-}
-
 TEST(TAAFontEx, ARotationLeavesTheCanvasFontAsItWas) {
     TestCanvas t(200, 200);
     TAAFontEx font(&t.canvas);
@@ -402,22 +384,26 @@ TEST(Pipeline, TheStrokeMaskKeepsItsContentWhileTheStrokeIsOff) {
         stroke.sizeBytes() == font.StrokeMask().sizeBytes());
 }
 
-TEST(Pipeline, NoiseScattersAGradientFill) {
-    TestCanvas t(200, 80);
-    TAAFontEx font(&t.canvas);
-    font.SetQuality(aqHigh);
-    font.Effect().Gradual().SetEnabled(true);
-    font.Effect().Gradual().SetStartColor(rgb(128, 128, 128));
-    font.Effect().Gradual().SetEndColor(rgb(128, 128, 128));
-    font.Effect().SetNoise(40);
-    font.DrawEffectText(0, 0, gbk(kText));
-    const Bitmap& text = font.TextMask();
-    int lowest = 255, highest = 0;
-    for (int py = 0; py < text.height(); ++py)
-        for (int px = 0; px < text.width(); ++px)
-            if (coverage(text, px, py) == 255)
-                for (int v : bgrAt(t.picture, px, py))
-                    lowest = std::min(lowest, v), highest = std::max(highest, v);
-    EXPECT_EQ(lowest, 108);  // 128 - 40 / 2
-    EXPECT_EQ(highest, 147);
+TEST(Pipeline, NoiseScattersTheFontColourAndAGradientFill) {
+    // Full coverage shows the fill itself: 128 moved by -20..19.
+    for (const bool gradient : {false, true}) {
+        TestCanvas t(200, 80);
+        TAAFontEx font(&t.canvas);
+        font.SetQuality(aqHigh);
+        t.canvas.font.color = rgb(128, 128, 128);
+        font.Effect().Gradual().SetEnabled(gradient);
+        font.Effect().Gradual().SetStartColor(rgb(128, 128, 128));
+        font.Effect().Gradual().SetEndColor(rgb(128, 128, 128));
+        font.Effect().SetNoise(40);
+        font.DrawEffectText(0, 0, gbk(kText));
+        const Bitmap& text = font.TextMask();
+        int lowest = 255, highest = 0;
+        for (int py = 0; py < text.height(); ++py)
+            for (int px = 0; px < text.width(); ++px)
+                if (coverage(text, px, py) == 255)
+                    for (int v : bgrAt(t.picture, px, py))
+                        lowest = std::min(lowest, v), highest = std::max(highest, v);
+        EXPECT_EQ(lowest, 108) << gradient;
+        EXPECT_EQ(highest, 147) << gradient;
+    }
 }
