@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <span>
 
+#include "editor/document/frame_file_io.h"
 #include "platform/status.h"
 
 namespace timing {
@@ -66,16 +67,6 @@ static_assert(sizeof(KaraokeFrameTable) == 200'004);
 static_assert(offsetof(KaraokeFrameTable, slots) == 4);
 
 inline constexpr std::size_t kKaraokeFrameFileBytes = sizeof(KaraokeFrameTable);
-
-// Why a file was refused.
-enum class FrameFileError {
-    None,
-    CannotRead,    // missing, unreadable, not a regular file
-    Truncated,     // shorter than the count and the slots it names
-    BadCount,      // count outside 0 .. 9,999
-    BadLine,       // a used slot's line below 1, above 10,000 or below the slot before it
-    BadCharacter,  // a used slot's byte count neither 1 nor 2
-};
 
 // Decodes a file's bytes into `table`.  Bytes past 200,004 are ignored; a
 // file that holds its count and the slots it names but is shorter than

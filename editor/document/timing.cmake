@@ -4,6 +4,7 @@
 add_library(velluminar-timing-files STATIC
   ${CMAKE_CURRENT_LIST_DIR}/frame_file_io.cpp
   ${CMAKE_CURRENT_LIST_DIR}/karaoke_frame_file.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/movie_frame_file.cpp
 )
 set_target_properties(velluminar-timing-files PROPERTIES POSITION_INDEPENDENT_CODE ON)
 target_include_directories(velluminar-timing-files PUBLIC ${PROJECT_SOURCE_DIR})
