@@ -1,9 +1,10 @@
 #pragma once
 
-// The timing files (.FRA, .MFR) and the scripts read beside them (KSC) are
-// read whole, at once, through a read-only handle and bounded in size.  They
-// are written with platform::files::writeFileAtomically, so a failed save
-// never loses the old file.
+// The timing files (.FRA, .MFR) and the texts read for them (lyrics, film
+// scripts, KSC scripts) are read whole, at once, through a read-only handle
+// and bounded in size.  They are written with
+// platform::files::writeFileAtomically, so a failed save never loses the old
+// file.
 
 #include <algorithm>
 #include <cstddef>
@@ -13,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace timing {
@@ -32,6 +35,17 @@ enum class FrameFileError {
 // device would block or never end).
 std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::path& path,
                                                       std::size_t maxBytes);
+
+// Text files (lyrics, scripts) larger than this are refused.
+inline constexpr std::size_t kMaxTextFileBytes = std::size_t{16} << 20;
+
+// The lines of a text, as a list box loads a file: CR, LF and CR LF each end a
+// line, a last line without an end counts, and a final end adds no line.
+std::vector<std::string> splitTextLines(std::string_view text);
+
+// The lines of a text file read through a read-only handle; nothing when it
+// cannot be read or is larger than kMaxTextFileBytes.
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path);
 
 // Decodes the bytes of a file that is the image of `Table`: an int32 count at
 // `countOffset` (refused outside 0 .. `maxCount`), records of `recordBytes`
