@@ -19,7 +19,7 @@ FrameFileError checkKaraokeFrames(const KaraokeFrameTable& table) {
 
 FrameFileError decodeKaraokeFrames(std::span<const std::uint8_t> bytes, KaraokeFrameTable& table) {
     return decodeTableImage(bytes, table, offsetof(KaraokeFrameTable, count),
-                            offsetof(KaraokeFrameTable, slots), sizeof(KaraokeFrameRecord),
+                            offsetof(KaraokeFrameTable, records), sizeof(KaraokeFrameRecord),
                             kKaraokeMaxCount, &checkKaraokeFrames);
 }
 

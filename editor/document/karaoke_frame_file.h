@@ -44,11 +44,11 @@ inline constexpr std::int32_t kKaraokeMaxLine = 10'000;
 
 // The character frame table, laid out exactly as the file.
 struct KaraokeFrameTable {
-    std::int32_t count;                       // used slots: 1 .. count
-    KaraokeFrameRecord slots[kKaraokeSlots];  // slot n is slots[n - 1]
+    std::int32_t count;                         // used slots: 1 .. count
+    KaraokeFrameRecord records[kKaraokeSlots];  // slot n is records[n - 1]
 
-    KaraokeFrameRecord& slot(std::int32_t n) { return slots[n - 1]; }
-    const KaraokeFrameRecord& slot(std::int32_t n) const { return slots[n - 1]; }
+    KaraokeFrameRecord& slot(std::int32_t n) { return records[n - 1]; }
+    const KaraokeFrameRecord& slot(std::int32_t n) const { return records[n - 1]; }
 };
 
 #pragma pack(pop)
@@ -64,7 +64,7 @@ static_assert(offsetof(KaraokeFrameRecord, reserved) == 11);
 static_assert(offsetof(KaraokeFrameRecord, startFrame) == 12);
 static_assert(offsetof(KaraokeFrameRecord, endFrame) == 16);
 static_assert(sizeof(KaraokeFrameTable) == 200'004);
-static_assert(offsetof(KaraokeFrameTable, slots) == 4);
+static_assert(offsetof(KaraokeFrameTable, records) == 4);
 
 inline constexpr std::size_t kKaraokeFrameFileBytes = sizeof(KaraokeFrameTable);
 

@@ -40,7 +40,7 @@ KaraokeTiming::Outcome KaraokeTiming::readLyrics(std::vector<std::string> lines)
         outcome.warning = kLyricsCut;
     }
     lines_ = std::move(lines);
-    for (KaraokeFrameRecord& slot : table_->slots) {
+    for (KaraokeFrameRecord& slot : table_->records) {
         slot.line = 0;
         slot.column = 0;
         slot.startFrame = 0;

@@ -206,7 +206,7 @@ const char* KSCFileOK(const std::vector<std::string>& lines) {
 
 std::optional<std::string> convertScript(const std::vector<std::string>& lines,
                                          double frameTime100ns, timing::KaraokeFrameTable& table) {
-    for (timing::KaraokeFrameRecord& slot : table.slots) {
+    for (timing::KaraokeFrameRecord& slot : table.records) {
         slot.line = 0;
         slot.column = 0;
         slot.startFrame = 0;

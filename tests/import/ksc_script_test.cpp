@@ -28,6 +28,14 @@ std::string add(const std::string& start, const std::string& end, const std::str
            tail + ");";
 }
 
+// "mm:ss.fff"
+std::string timeText(std::int64_t ms) {
+    auto two = [](std::int64_t v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+    std::string millis = std::to_string(ms % 1000);
+    millis.insert(0, 3 - millis.size(), '0');
+    return two(ms / 60'000) + ":" + two(ms / 1000 % 60) + "." + millis;
+}
+
 class KscConversion : public ::testing::Test {
 protected:
     KscConversion() : table(std::make_unique<KaraokeFrameTable>()) {
@@ -193,14 +201,7 @@ TEST_F(KscConversion, EachCharacterGetsItsOwnDuration) {
         starts.push_back(at);
         for (auto d : durations.back()) at += d;
         ends.push_back(at);
-        char start[16], end[16];
-        std::snprintf(start, sizeof start, "%02lld:%02lld.%03lld",
-                      static_cast<long long>(starts.back() / 60000),
-                      static_cast<long long>(starts.back() / 1000 % 60),
-                      static_cast<long long>(starts.back() % 1000));
-        std::snprintf(end, sizeof end, "%02lld:%02lld.%03lld", static_cast<long long>(at / 60000),
-                      static_cast<long long>(at / 1000 % 60), static_cast<long long>(at % 1000));
-        body.push_back(add(start, end, lyric, field));
+        body.push_back(add(timeText(starts.back()), timeText(at), lyric, field));
         at += random() % 3000;
     }
     const double frameTime = 333'667.0;
