@@ -19,6 +19,7 @@
 #include "editor/media/frame_arithmetic.h"
 #include "editor/media/media_graph.h"
 #include "editor/menu_marks.h"
+#include "editor/widget_place.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 
@@ -36,13 +37,6 @@ const platform::ui::FileDialogOptions kOpenText = {"选择字幕文本文件", "
 const char* const kFraFilter = "卡拉OK字幕帧参数文件(*.FRA)|*.fra";
 const char* const kMfrFilter = "电影对白字幕帧参数文件(*.MFR)|*.mfr";
 
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
-
 QPushButton* button(QWidget* page, const char* name, const char* caption, int x, int y) {
     return place(new QPushButton(QString::fromUtf8(caption), page), name, x, y, 108, 26);
 }
@@ -55,10 +49,6 @@ QSpinBox* spinEdit(QWidget* page, const char* name, int x, int y) {
 
 QString fromGbk(const std::string& gbk) {
     return QString::fromStdString(platform::text::gbkToUtf8(gbk));
-}
-
-QString fileNameOf(const std::string& path) {
-    return QString::fromStdString(std::filesystem::path(path).filename().string());
 }
 
 // Puts `lines` into `list` when they differ from what it shows, and selects `row`.
@@ -182,9 +172,9 @@ void MainTiming::showDialogue() {
     mirror(EndFrame, dialogue.end());
 }
 
-void MainTiming::finish(const char* warning, bool focusInfoPanel) {
-    if (warning) platform::ui::dialogs().warning("", warning);
-    if (focusInfoPanel) window_.InfoPanel->setFocus();
+void MainTiming::finish(const timing::Outcome& outcome) {
+    if (outcome.warning) platform::ui::dialogs().warning("", outcome.warning);
+    if (outcome.focusInfoPanel) window_.InfoPanel->setFocus();
 }
 
 std::int32_t MainTiming::CurrentFrame() {
@@ -228,14 +218,30 @@ void MainTiming::AVS1Click() {
     form.exec();
 }
 
-void MainTiming::ReadTiTleClick() {
+std::optional<std::vector<std::string>> MainTiming::chooseText() {
     const auto path = platform::ui::dialogs().openFile(kOpenText);
+    if (!path) return std::nullopt;
+    auto lines = timing::readTextLines(*path);
+    if (!lines) finish({timing::kOpenTextFailed, false});
+    return lines;
+}
+
+void MainTiming::chooseFrameFile(bool save, const platform::ui::FileDialogOptions& options,
+                                 const std::function<bool(const std::string&)>& readOrWrite,
+                                 const char* failure, QLabel* label) {
+    auto& dialogs = platform::ui::dialogs();
+    const auto path = save ? dialogs.saveFile(options) : dialogs.openFile(options);
     if (!path) return;
-    const auto lines = timing::readTextLines(*path);
-    if (!lines) return finish(timing::kOpenTextFailed, false);
-    const auto outcome = karaoke.readLyrics(*lines);
-    showKaraoke();
-    finish(outcome.warning, false);
+    if (!readOrWrite(*path)) return finish({failure, false});
+    label->setText(QString::fromStdString(std::filesystem::path(*path).filename().string()));
+}
+
+void MainTiming::ReadTiTleClick() {
+    if (const auto lines = chooseText()) {
+        const timing::Outcome outcome = karaoke.readLyrics(*lines);
+        showKaraoke();
+        finish(outcome);
+    }
 }
 
 void MainTiming::TiTleTextClick() {
@@ -249,54 +255,45 @@ void MainTiming::CharListClick() {
 }
 
 void MainTiming::SaveStratClick() {
-    const auto outcome = karaoke.SaveStratClick(CurrentFrame());
+    const timing::Outcome outcome = karaoke.SaveStratClick(CurrentFrame());
     showKaraoke();
-    finish(outcome.warning, outcome.focusInfoPanel);
+    finish(outcome);
 }
 
 void MainTiming::SaveEndClick() {
-    const auto outcome = karaoke.SaveEndClick(CurrentFrame());
+    const timing::Outcome outcome = karaoke.SaveEndClick(CurrentFrame());
     showKaraoke();
-    finish(outcome.warning, outcome.focusInfoPanel);
+    finish(outcome);
 }
 
-void MainTiming::StartChange() {
-    const auto outcome = karaoke.StartChange(Start->value());
-    finish(outcome.warning, false);
-}
-
-void MainTiming::EndStartChange() {
-    const auto outcome = karaoke.EndStartChange(EndStart->value());
-    finish(outcome.warning, false);
-}
+void MainTiming::StartChange() { finish(karaoke.StartChange(Start->value())); }
+void MainTiming::EndStartChange() { finish(karaoke.EndStartChange(EndStart->value())); }
 
 void MainTiming::ReadTiTleStyleClick() {
-    const auto path =
-        platform::ui::dialogs().openFile({"选择卡拉OK字幕帧参数文件", kFraFilter, "*.fra", ""});
-    if (!path) return;
-    if (karaoke.readFrameFile(*path) != timing::FrameFileError::None)
-        return finish(timing::kOpenKaraokeFrameFileFailed, false);
-    showKaraoke();
-    FrameFileName->setText(fileNameOf(*path));
+    chooseFrameFile(
+        false, {"选择卡拉OK字幕帧参数文件", kFraFilter, "*.fra", ""},
+        [this](const std::string& path) {
+            if (karaoke.readFrameFile(path) != timing::FrameFileError::None) return false;
+            showKaraoke();
+            return true;
+        },
+        timing::kOpenKaraokeFrameFileFailed, FrameFileName);
 }
 
 void MainTiming::SaveTiTleStyleClick() {
-    if (!karaoke.listsEnabled()) return finish(timing::kReadKaraokeTextFirst, false);
-    const auto path =
-        platform::ui::dialogs().saveFile({"存储卡拉OK字幕帧参数文件", kFraFilter, "*.fra", ""});
-    if (!path) return;
-    if (!karaoke.saveFrameFile(*path)) return finish(timing::kCreateKaraokeFrameFileFailed, false);
-    FrameFileName->setText(fileNameOf(*path));
+    if (!karaoke.listsEnabled()) return finish({timing::kReadKaraokeTextFirst, false});
+    chooseFrameFile(
+        true, {"存储卡拉OK字幕帧参数文件", kFraFilter, "*.fra", ""},
+        [this](const std::string& path) { return karaoke.saveFrameFile(path).ok(); },
+        timing::kCreateKaraokeFrameFileFailed, FrameFileName);
 }
 
 void MainTiming::ReadTxtClick() {
-    const auto path = platform::ui::dialogs().openFile(kOpenText);
-    if (!path) return;
-    const auto lines = timing::readTextLines(*path);
-    if (!lines) return finish(timing::kOpenTextFailed, false);
-    const auto outcome = dialogue.readScript(*lines);
-    showDialogue();
-    finish(outcome.warning, false);
+    if (const auto lines = chooseText()) {
+        const timing::Outcome outcome = dialogue.readScript(*lines);
+        showDialogue();
+        finish(outcome);
+    }
 }
 
 void MainTiming::TxtListClick() {
@@ -305,37 +302,37 @@ void MainTiming::TxtListClick() {
 }
 
 void MainTiming::CopyBeginClick() {
-    const auto outcome = dialogue.CopyBeginClick(CurrentFrame());
+    const timing::Outcome outcome = dialogue.CopyBeginClick(CurrentFrame());
     showDialogue();
-    finish(outcome.warning, outcome.focusInfoPanel);
+    finish(outcome);
 }
 
 void MainTiming::CopyEndClick() {
-    const auto outcome = dialogue.CopyEndClick(CurrentFrame());
+    const timing::Outcome outcome = dialogue.CopyEndClick(CurrentFrame());
     showDialogue();
-    finish(outcome.warning, outcome.focusInfoPanel);
+    finish(outcome);
 }
 
 void MainTiming::BeginFrameChange() { dialogue.BeginFrameChange(BeginFrame->value()); }
 void MainTiming::EndFrameChange() { dialogue.EndFrameChange(EndFrame->value()); }
 
 void MainTiming::SaveFrameFileClick() {
-    if (!dialogue.listEnabled()) return finish(timing::kReadDialogueTextFirst, false);
-    const auto path =
-        platform::ui::dialogs().saveFile({"存储电影对白字幕帧参数文件", kMfrFilter, "*.mfr", ""});
-    if (!path) return;
-    if (!dialogue.saveFrameFile(*path)) return finish(timing::kCreateMovieFrameFileFailed, false);
-    FrameFile_Name->setText(fileNameOf(*path));
+    if (!dialogue.listEnabled()) return finish({timing::kReadDialogueTextFirst, false});
+    chooseFrameFile(
+        true, {"存储电影对白字幕帧参数文件", kMfrFilter, "*.mfr", ""},
+        [this](const std::string& path) { return dialogue.saveFrameFile(path).ok(); },
+        timing::kCreateMovieFrameFileFailed, FrameFile_Name);
 }
 
 void MainTiming::ReadFrameFileClick() {
-    const auto path =
-        platform::ui::dialogs().openFile({"选择电影对白字幕帧参数文件", kMfrFilter, "*.mfr", ""});
-    if (!path) return;
-    if (dialogue.readFrameFile(*path) != timing::FrameFileError::None)
-        return finish(timing::kOpenMovieFrameFileFailed, false);
-    showDialogue();
-    FrameFile_Name->setText(fileNameOf(*path));
+    chooseFrameFile(
+        false, {"选择电影对白字幕帧参数文件", kMfrFilter, "*.mfr", ""},
+        [this](const std::string& path) {
+            if (dialogue.readFrameFile(path) != timing::FrameFileError::None) return false;
+            showDialogue();
+            return true;
+        },
+        timing::kOpenMovieFrameFileFailed, FrameFile_Name);
 }
 
 void TMain::createTimingPages() { timing_ = std::make_unique<MainTiming>(*this); }

@@ -3,11 +3,14 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/document/karaoke_timing.h"
 #include "editor/document/movie_timing.h"
+#include "platform/ui/dialogs.h"
 
 class QLabel;
 class QListWidget;
@@ -85,11 +88,19 @@ private:
     void createKaraokePage();
     void createDialoguePage();
     void connectControls();
-    // Step mode on in the mode of `item` (OK or Movie), or off.
+    // Step mode on in the karaoke or the dialogue mode, or off.
     void switchMode(bool karaoke);
     void showKaraoke();
     void showDialogue();
-    void finish(const char* warning, bool focusInfoPanel);
+    void finish(const timing::Outcome& outcome);
+    // The lines of the text file the user chooses; nothing when cancelled,
+    // or (after a warning) when it cannot be read.
+    std::optional<std::vector<std::string>> chooseText();
+    // Reads or writes the frame file the user chooses; `readOrWrite` false:
+    // the warning `failure`; else `label` shows the file's name.
+    void chooseFrameFile(bool save, const platform::ui::FileDialogOptions& options,
+                         const std::function<bool(const std::string&)>& readOrWrite,
+                         const char* failure, QLabel* label);
 
     TMain& window_;
     // What the lists show, so that they are refilled only when it changes.

@@ -33,7 +33,7 @@ KaraokeTiming::KaraokeTiming() : table_(std::make_unique<KaraokeFrameTable>()) {
     std::memset(table_.get(), 0, sizeof *table_);
 }
 
-KaraokeTiming::Outcome KaraokeTiming::readLyrics(std::vector<std::string> lines) {
+Outcome KaraokeTiming::readLyrics(std::vector<std::string> lines) {
     Outcome outcome;
     if (lines.size() > static_cast<std::size_t>(kKaraokeMaxLine)) {
         lines.resize(kKaraokeMaxLine);
@@ -113,7 +113,7 @@ void KaraokeTiming::CharListClick(int column) {
     showCharacter(column);
 }
 
-KaraokeTiming::Outcome KaraokeTiming::SaveStratClick(std::int32_t currentFrame) {
+Outcome KaraokeTiming::SaveStratClick(std::int32_t currentFrame) {
     if (!listsEnabled_) return {kReadTextFirst, true};
     if (selectedLineEmpty()) return {};
     if (const std::int32_t n = selectedSlot(); n > 0) {
@@ -123,7 +123,7 @@ KaraokeTiming::Outcome KaraokeTiming::SaveStratClick(std::int32_t currentFrame) 
     return {nullptr, true};
 }
 
-KaraokeTiming::Outcome KaraokeTiming::SaveEndClick(std::int32_t currentFrame) {
+Outcome KaraokeTiming::SaveEndClick(std::int32_t currentFrame) {
     if (!listsEnabled_) return {kReadTextFirst, true};
     if (selectedLineEmpty()) return {};
     if (const std::int32_t n = selectedSlot(); n > 0) {
@@ -139,14 +139,14 @@ KaraokeTiming::Outcome KaraokeTiming::SaveEndClick(std::int32_t currentFrame) {
     return {nullptr, true};
 }
 
-KaraokeTiming::Outcome KaraokeTiming::StartChange(std::int32_t value) {
+Outcome KaraokeTiming::StartChange(std::int32_t value) {
     start_ = value;
     if (!listsEnabled_) return {kReadTextFirst, false};
     if (const std::int32_t n = selectedSlot(); n > 0) table_->slot(n).startFrame = value;
     return {};
 }
 
-KaraokeTiming::Outcome KaraokeTiming::EndStartChange(std::int32_t value) {
+Outcome KaraokeTiming::EndStartChange(std::int32_t value) {
     end_ = value;
     if (!listsEnabled_) return {kReadTextFirst, false};
     if (const std::int32_t n = selectedSlot(); n > 0) {

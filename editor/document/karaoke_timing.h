@@ -42,12 +42,6 @@ class KaraokeTiming {
 public:
     KaraokeTiming();
 
-    // What a command asks of the window besides showing the new state.
-    struct Outcome {
-        const char* warning = nullptr;  // shown as a warning box
-        bool focusInfoPanel = false;    // the keyboard focus goes back to the info panel
-    };
-
     // A lyric text read (ReadTiTleClick): its lines replace the table's
     // characters (frames reset to 0).  At most 10,000 lines are taken.
     Outcome readLyrics(std::vector<std::string> lines);

@@ -25,7 +25,7 @@ MovieTiming::MovieTiming() : table_(std::make_unique<MovieFrameTable>()) {
     std::memset(table_.get(), 0, sizeof *table_);
 }
 
-MovieTiming::Outcome MovieTiming::readScript(const std::vector<std::string>& lines) {
+Outcome MovieTiming::readScript(const std::vector<std::string>& lines) {
     Outcome outcome;
     std::size_t count = lines.size();
     if (count > static_cast<std::size_t>(kMovieRecords)) {
@@ -77,7 +77,7 @@ void MovieTiming::TxtListClick(int line) {
     end_ = selectedRecord()->endFrame;
 }
 
-MovieTiming::Outcome MovieTiming::CopyBeginClick(std::int32_t currentFrame) {
+Outcome MovieTiming::CopyBeginClick(std::int32_t currentFrame) {
     if (!listEnabled_) return {kReadTextFirst, true};
     if (MovieFrameRecord* record = selectedRecord()) {
         begin_ = currentFrame;
@@ -86,7 +86,7 @@ MovieTiming::Outcome MovieTiming::CopyBeginClick(std::int32_t currentFrame) {
     return {nullptr, true};
 }
 
-MovieTiming::Outcome MovieTiming::CopyEndClick(std::int32_t currentFrame) {
+Outcome MovieTiming::CopyEndClick(std::int32_t currentFrame) {
     if (!listEnabled_) return {kReadTextFirst, true};
     if (MovieFrameRecord* record = selectedRecord()) {
         end_ = currentFrame;

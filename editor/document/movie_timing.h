@@ -23,11 +23,6 @@ class MovieTiming {
 public:
     MovieTiming();
 
-    struct Outcome {
-        const char* warning = nullptr;
-        bool focusInfoPanel = false;
-    };
-
     // A script text read (ReadTxtClick): its lines replace the table's (frames
     // reset to 0).  At most 2,048 lines of at most 1,024 bytes are taken; a
     // longer line is cut at a character boundary.

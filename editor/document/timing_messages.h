@@ -1,7 +1,14 @@
 #pragma once
 
-// The messages of the karaoke and dialogue timing pages, as the user sees them.
+// The messages of the karaoke and dialogue timing pages, as the user sees
+// them, and what a command of theirs asks of the page.
 namespace timing {
+
+// What a command asks of the window besides showing the new state.
+struct Outcome {
+    const char* warning = nullptr;  // shown as a warning box
+    bool focusInfoPanel = false;    // the keyboard focus goes back to the info panel
+};
 
 inline constexpr const char* kReadTextFirst = "请先读入字幕文本";
 inline constexpr const char* kOpenTextFailed = "打开字幕文本文件出错！";

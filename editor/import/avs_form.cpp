@@ -9,17 +9,11 @@
 #include <QVBoxLayout>
 
 #include "editor/import/avs_script.h"
+#include "editor/widget_place.h"
 #include "platform/module/module.h"
 #include "platform/ui/dialogs.h"
 
 namespace {
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QButtonGroup* radioGroup(QWidget* parent, const char* name, const char* caption,
                          std::initializer_list<const char*> items, int chosen, int x, int y, int w,

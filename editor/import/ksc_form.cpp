@@ -8,6 +8,7 @@
 
 #include "editor/document/frame_file_io.h"
 #include "editor/import/ksc_script.h"
+#include "editor/widget_place.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/dialogs.h"
 
@@ -15,13 +16,6 @@ namespace {
 
 constexpr const char* kCreateFailed = "创建字幕帧参数文件出错！";
 constexpr const char* kCreated = "已经成功创建字幕帧参数文件！";
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 }  // namespace
 
