@@ -102,18 +102,18 @@ void MainTiming::createKaraokePage() {
 
 void MainTiming::createDialoguePage() {
     QWidget* page = window_.MovieTiTle;
-    TxtList = place(new QListWidget(page), "TxtList", 2, 2, 222, 130);
-    TiTle = place(new QLabel(page), "TiTle", 2, 136, 222, 40);
+    TxtList = place(new QListWidget(page), "TxtList", 2, 2, 222, 118);
+    TiTle = place(new QLabel(page), "TiTle", 2, 124, 222, 36);
     TiTle->setWordWrap(true);
-    BeginFrame = spinEdit(page, "BeginFrame", 2, 180);
-    EndFrame = spinEdit(page, "EndFrame", 116, 180);
-    CopyBegin = button(page, "CopyBegin", "记录行开始帧", 2, 208);
-    CopyEnd = button(page, "CopyEnd", "记录行结束帧", 116, 208);
-    ReadTxt = button(page, "ReadTxt", "读入字幕文本", 2, 238);
-    ReadFrameFile = button(page, "ReadFrameFile", "读帧文件", 116, 238);
-    SaveFrameFile = button(page, "SaveFrameFile", "存帧文件", 2, 268);
-    FrameFile_Name = place(new QLabel(page), "FrameFile_Name", 116, 268, 108, 26);
-    place(new QLabel(QStringLiteral("文本文件中没有空行"), page), "Label", 2, 296, 222, 18);
+    BeginFrame = spinEdit(page, "BeginFrame", 2, 164);
+    EndFrame = spinEdit(page, "EndFrame", 116, 164);
+    CopyBegin = button(page, "CopyBegin", "记录行开始帧", 2, 192);
+    CopyEnd = button(page, "CopyEnd", "记录行结束帧", 116, 192);
+    ReadTxt = button(page, "ReadTxt", "读入字幕文本", 2, 222);
+    ReadFrameFile = button(page, "ReadFrameFile", "读帧文件", 116, 222);
+    SaveFrameFile = button(page, "SaveFrameFile", "存帧文件", 2, 252);
+    FrameFile_Name = place(new QLabel(page), "FrameFile_Name", 116, 252, 108, 26);
+    place(new QLabel(QStringLiteral("文本文件中没有空行"), page), "Label", 2, 282, 222, 18);
 }
 
 void MainTiming::connectControls() {

@@ -37,23 +37,23 @@ QButtonGroup* radioGroup(QWidget* parent, const char* name, const char* caption,
 TAvsForm::TAvsForm(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("AvsForm"));
     setWindowTitle(QStringLiteral("为视频文件建立AVS文件"));
-    setFixedSize(560, 420);
-    AvsEdit = place(new QPlainTextEdit(this), "AvsEdit", 8, 8, 544, 150);
+    setFixedSize(640, 420);
+    AvsEdit = place(new QPlainTextEdit(this), "AvsEdit", 8, 8, 624, 150);
     AvsEdit->setReadOnly(true);
     VideoStyle = radioGroup(this, "VideoStyle", "读取源视频文件方式",
                             {"视频文件是FrameServer虚拟AVI", "普通视频文件", "用DirectShow方式读取",
                              "用标注准AVI方式读取"},
-                            avs::PlainVideo, 8, 166, 268, 150);
+                            avs::PlainVideo, 8, 166, 270, 150);
     AvsStyle = radioGroup(this, "AvsStyle", "AVS文件属性",
                           {"生成供TMPGEnc压缩的AVS文件", "生成供其它视频软件播放编辑压缩的AVS文件",
                            "生成供本字幕编辑程序使用的AVS文件"},
-                          avs::ForTmpgenc, 284, 166, 268, 150);
-    FileEdit = place(new QLineEdit(this), "FileEdit", 8, 326, 544, 26);
+                          avs::ForTmpgenc, 286, 166, 346, 150);
+    FileEdit = place(new QLineEdit(this), "FileEdit", 8, 326, 624, 26);
     FileEdit->setReadOnly(true);
     Select =
-        place(new QPushButton(QStringLiteral("选择视频文件"), this), "Select", 8, 364, 170, 32);
-    OK = place(new QPushButton(QStringLiteral("生成同名AVS文件"), this), "OK", 195, 364, 170, 32);
-    Cancel = place(new QPushButton(QStringLiteral("退    出"), this), "Cancel", 382, 364, 170, 32);
+        place(new QPushButton(QStringLiteral("选择视频文件"), this), "Select", 8, 364, 200, 32);
+    OK = place(new QPushButton(QStringLiteral("生成同名AVS文件"), this), "OK", 220, 364, 200, 32);
+    Cancel = place(new QPushButton(QStringLiteral("退    出"), this), "Cancel", 432, 364, 200, 32);
     connect(Select, &QPushButton::clicked, this, [this] { SelectClick(); });
     connect(OK, &QPushButton::clicked, this, [this] { OKClick(); });
     connect(Cancel, &QPushButton::clicked, this, [this] { CancelClick(); });
