@@ -1,0 +1,74 @@
+// The host programs run from build/bin as a user runs them: on a generated
+// clip, with a copy of the filter and the fixture reader beside it.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "platform/gdi/bmp_file.h"
+#include "tests/filters/filter_test_support.h"
+#include "tests/fixtures/clip_generator.h"
+
+using namespace filter_tests;
+
+namespace {
+
+constexpr int kClipFrames = 12;
+
+class HostProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures::ClipRecipe recipe;
+        recipe.encoder = "mpeg4";
+        recipe.width = 160;
+        recipe.height = 120;
+        recipe.frames = kClipFrames;
+        clip_ = folder_.path() / "clip.avi";
+        ASSERT_TRUE(fixtures::writeClip(clip_, recipe));
+    }
+
+    int run(std::vector<std::string> arguments) {
+        return runProgram(arguments, folder_.path() / "out.txt", folder_.path() / "err.txt");
+    }
+    std::string errors() const { return readText(folder_.path() / "err.txt"); }
+
+    // Every frame written, read back: the reader's stamp and the clip's own
+    // picture of its number both equal the file's number.
+    void expectStampedFrames(const std::filesystem::path& frames, int count) {
+        for (int n = 0; n < count; ++n) {
+            char name[16];
+            std::snprintf(name, sizeof name, "%06d.bmp", n);
+            auto picture = platform::gdi::readBmp24(frames / name);
+            ASSERT_TRUE(picture) << name;
+            EXPECT_EQ(stampOf(picture->view()), n) << name;
+            EXPECT_EQ(fixtures::readFrameNumber(picture->view()), n) << name;
+        }
+        EXPECT_FALSE(std::filesystem::exists(frames / "000012.bmp"));
+    }
+
+    TestFolder folder_;
+    ReaderLog log_{folder_};
+    std::filesystem::path clip_;
+};
+
+TEST_F(HostProgramTest, AvisynthHostWritesFramesStampedWithTheirNumbers) {
+    const auto filter = folder_.copy(AVELORN_PATH, "filters");
+    folder_.copy(fixtureReader("Korrand.so"), "filters");
+    const auto out = folder_.path() / "frames";
+    ASSERT_EQ(run({AVISYNTH_HOST_PATH, filter.string(), clip_.string(), out.string()}), 0)
+        << errors();
+    expectStampedFrames(out, kClipFrames);
+    EXPECT_EQ(log_.calls().front(), "Korrand OpenFileFunc");
+    EXPECT_EQ(log_.calls().size(), 1u + kClipFrames);
+}
+
+TEST_F(HostProgramTest, AvisynthHostReportsTheFiltersRefusalAsAScriptError) {
+    const auto filter = folder_.copy(AVELORN_PATH, "filters");
+    folder_.copy(fixtureReader("Korrand.so"), "filters");
+    const auto out = folder_.path() / "frames";
+    EXPECT_EQ(run({AVISYNTH_HOST_PATH, filter.string(), "synthetic:8x4:2:yv12", out.string()}), 1);
+    EXPECT_EQ(errors(), "Script error: Velluminar: input to filter must be in RGB24 colourspace\n");
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_TRUE(log_.lines().empty());
+}
+
+}  // namespace
