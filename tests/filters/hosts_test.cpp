@@ -2,6 +2,7 @@
 // clip, with a copy of the filter and the fixture reader beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/gdi/bmp_file.h"
@@ -69,6 +70,34 @@ TEST_F(HostProgramTest, AvisynthHostReportsTheFiltersRefusalAsAScriptError) {
     EXPECT_EQ(errors(), "Script error: Velluminar: input to filter must be in RGB24 colourspace\n");
     EXPECT_FALSE(std::filesystem::exists(out));
     EXPECT_TRUE(log_.lines().empty());
+}
+
+TEST_F(HostProgramTest, UleadHostWritesFramesStampedWithTheirNumbers) {
+    const auto filter = folder_.copy(VESSMARK_PATH, "filters");
+    folder_.copy(fixtureReader("Dremlith.so"), "filters");
+    const auto out = folder_.path() / "frames";
+    ASSERT_EQ(run({ULEAD_HOST_PATH, filter.string(), clip_.string(), out.string()}), 0) << errors();
+    expectStampedFrames(out, kClipFrames);
+    const auto calls = log_.calls();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(calls[0], "Dremlith SetOpenFunc");
+    EXPECT_EQ(calls[1], "Dremlith OpenFileFunc");
+    EXPECT_EQ(calls.back(), "Dremlith CloseFileFunc");
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "Dremlith ReadDataFunc"),
+              2 * kClipFrames);  // the preview film of the two keys' span, then the clip
+}
+
+TEST_F(HostProgramTest, UleadHostShowsWhatTheFilterRefusesWithItsText) {
+    const auto filter = folder_.copy(VESSMARK_PATH, "filters");
+    folder_.copy(fixtureReader("Dremlith.so"), "filters");
+    const auto out = folder_.path() / "frames";
+    ASSERT_EQ(run({ULEAD_HOST_PATH, filter.string(), clip_.string(), out.string(), "--dialog",
+                   "type:210:101;ok"}),
+              0)
+        << errors();
+    EXPECT_EQ(errors(), "The level must be between 1 - 100.\n");
+    EXPECT_NE(readText(folder_.path() / "out.txt").find("configure: OK"), std::string::npos);
+    expectStampedFrames(out, kClipFrames);
 }
 
 }  // namespace
