@@ -43,12 +43,6 @@ PClip openSource(const std::string& source) {
     return new SourceClip(std::move(sequence));
 }
 
-std::string frameFileName(int n) {
-    char name[32];
-    std::snprintf(name, sizeof name, "%06d.bmp", n);
-    return name;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -79,7 +73,7 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(folder, ignored);
         for (int n = first; n < first + count; ++n) {
             PVideoFrame frame = result->GetFrame(n, &env);
-            const auto path = folder / frameFileName(n);
+            const auto path = clip::frameBitmapPath(folder, n);
             if (Status written = gdi::writeBmp24(path, pictureOfFrame(*frame, vi)); !written) {
                 std::fprintf(stderr, "%s\n", written.message().c_str());
                 return 1;

@@ -135,4 +135,10 @@ std::unique_ptr<FrameSequence> openSequence(const std::string& source, std::stri
     return openMediaSequence(source, error);
 }
 
+std::filesystem::path frameBitmapPath(const std::filesystem::path& folder, int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "%06d.bmp", n);
+    return folder / name;
+}
+
 }  // namespace platform::clip

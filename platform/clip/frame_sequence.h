@@ -58,4 +58,7 @@ std::unique_ptr<FrameSequence> openSequence(const std::string& source, std::stri
 bool parseSynthetic(const std::string& source, int* width, int* height, int* frames,
                     std::string* rest = nullptr);
 
+// Where the hosts write frame n: FOLDER/000000.bmp, FOLDER/000001.bmp, ...
+std::filesystem::path frameBitmapPath(const std::filesystem::path& folder, int n);
+
 }  // namespace platform::clip

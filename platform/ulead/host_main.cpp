@@ -66,9 +66,8 @@ bool runFrames(const VftExports& filter, clip::FrameSequence& frames, VftKeySequ
             written = false;
             break;
         }
-        char name[32];
-        std::snprintf(name, sizeof name, "%06d.bmp", n);
-        if (Status saved = gdi::writeBmp24(folder / name, destination.toBitmap()); !saved) {
+        const auto path = clip::frameBitmapPath(folder, n);
+        if (Status saved = gdi::writeBmp24(path, destination.toBitmap()); !saved) {
             std::fprintf(stderr, "%s\n", saved.message().c_str());
             written = false;
         }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/clip/frame_sequence.h"
 #include "platform/gdi/bmp_file.h"
 #include "tests/filters/filter_test_support.h"
 #include "tests/fixtures/clip_generator.h"
@@ -36,14 +37,13 @@ protected:
     // picture of its number both equal the file's number.
     void expectStampedFrames(const std::filesystem::path& frames, int count) {
         for (int n = 0; n < count; ++n) {
-            char name[16];
-            std::snprintf(name, sizeof name, "%06d.bmp", n);
-            auto picture = platform::gdi::readBmp24(frames / name);
-            ASSERT_TRUE(picture) << name;
-            EXPECT_EQ(stampOf(picture->view()), n) << name;
-            EXPECT_EQ(fixtures::readFrameNumber(picture->view()), n) << name;
+            const auto path = platform::clip::frameBitmapPath(frames, n);
+            auto picture = platform::gdi::readBmp24(path);
+            ASSERT_TRUE(picture) << path;
+            EXPECT_EQ(stampOf(picture->view()), n) << path;
+            EXPECT_EQ(fixtures::readFrameNumber(picture->view()), n) << path;
         }
-        EXPECT_FALSE(std::filesystem::exists(frames / "000012.bmp"));
+        EXPECT_FALSE(std::filesystem::exists(platform::clip::frameBitmapPath(frames, count)));
     }
 
     TestFolder folder_;
