@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 namespace platform::media {
@@ -311,7 +312,7 @@ Status AviWriter::endSegment() {
     return patch32(riffOffset_ + 4, static_cast<std::uint32_t>(end_ - riffOffset_ - 8));
 }
 
-Status AviWriter::writeChunk(Stream& stream, const void* data, std::size_t bytes,
+Status AviWriter::writeChunk(Stream& stream, const iovec* parts, int count, std::size_t bytes,
                              std::uint32_t duration) {
     if (fd_ < 0 || failed_) return Status::failure("the AVI file is not open for writing");
     const std::size_t padded = bytes + (bytes & 1);
@@ -336,29 +337,12 @@ Status AviWriter::writeChunk(Stream& stream, const void* data, std::size_t bytes
     std::uint8_t header[8];
     std::memcpy(header, stream.chunkId, 4);
     store32(header + 4, static_cast<std::uint32_t>(bytes));
-    const std::uint8_t pad = 0;
-    iovec parts[3] = {{header, sizeof header},
-                      {const_cast<void*>(data), bytes},
-                      {const_cast<std::uint8_t*>(&pad), padded - bytes}};
+    static const std::uint8_t kPad = 0;
     const std::uint64_t dataOffset = end_ + 8;
-    std::size_t left = sizeof header + padded;
-    int first = 0;
-    while (left > 0) {
-        ssize_t written = ::pwritev(fd_, parts + first, 3 - first, static_cast<off_t>(end_));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail("cannot write");
-        end_ += static_cast<std::uint64_t>(written);
-        left -= static_cast<std::size_t>(written);
-        auto done = static_cast<std::size_t>(written);
-        while (first < 3 && done >= parts[first].iov_len) {
-            done -= parts[first].iov_len;
-            ++first;
-        }
-        if (first < 3) {
-            parts[first].iov_base = static_cast<std::uint8_t*>(parts[first].iov_base) + done;
-            parts[first].iov_len -= done;
-        }
-    }
+    if (Status s = append(header, sizeof header); !s) return s;
+    if (Status s = appendParts(parts, count); !s) return s;
+    if (padded != bytes)
+        if (Status s = append(&kPad, 1); !s) return s;
     stream.entries.push_back(
         {static_cast<std::uint32_t>(dataOffset - moviOffset_), static_cast<std::uint32_t>(bytes)});
     stream.segmentDuration += duration;
@@ -367,26 +351,52 @@ Status AviWriter::writeChunk(Stream& stream, const void* data, std::size_t bytes
     return Status::success();
 }
 
+// Writes the parts one after another at the end, a batch of them per call.
+Status AviWriter::appendParts(const iovec* parts, int count) {
+    std::vector<iovec> left(parts, parts + count);
+    std::size_t first = 0;
+    while (first < left.size()) {
+        const int batch = static_cast<int>(std::min<std::size_t>(left.size() - first, IOV_MAX));
+        ssize_t written = ::pwritev(fd_, left.data() + first, batch, static_cast<off_t>(end_));
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return fail("cannot write");
+        end_ += static_cast<std::uint64_t>(written);
+        auto done = static_cast<std::size_t>(written);
+        while (first < left.size() && done >= left[first].iov_len) {
+            done -= left[first].iov_len;
+            ++first;
+        }
+        if (first < left.size()) {
+            left[first].iov_base = static_cast<std::uint8_t*>(left[first].iov_base) + done;
+            left[first].iov_len -= done;
+        }
+    }
+    return Status::success();
+}
+
+// The rows go out bottom-up straight from the frame, each followed by its
+// padding to 4 bytes.
 Status AviWriter::writeVideoFrame(const gdi::ConstImageView& frame) {
     if (frame.width != videoFormat_.width || frame.height != videoFormat_.height ||
         frame.format != gdi::PixelFormat::Bgr24 || frame.top == nullptr)
         return Status::failure("the frame does not match the AVI file's video format");
-    const std::size_t line = static_cast<std::size_t>(gdi::dibLineSize(24, frame.width));
+    static const std::uint8_t kZeros[4] = {};
     const std::size_t width = static_cast<std::size_t>(frame.width) * 3;
-    rows_.resize(frameBytes_);
-    for (int y = 0; y < frame.height; ++y) {
-        std::uint8_t* out = rows_.data() + static_cast<std::size_t>(frame.height - 1 - y) * line;
-        std::memcpy(out, frame.row(y), width);
-        std::memset(out + width, 0, line - width);
+    const std::size_t pad = static_cast<std::size_t>(gdi::dibLineSize(24, frame.width)) - width;
+    rows_.clear();
+    for (int y = frame.height - 1; y >= 0; --y) {
+        rows_.push_back({const_cast<std::uint8_t*>(frame.row(y)), width});
+        if (pad > 0) rows_.push_back({const_cast<std::uint8_t*>(kZeros), pad});
     }
-    return writeChunk(video_, rows_.data(), rows_.size(), 1);
+    return writeChunk(video_, rows_.data(), static_cast<int>(rows_.size()), frameBytes_, 1);
 }
 
 Status AviWriter::writeAudio(const std::int16_t* samples, std::size_t sampleFrames) {
     if (!audioFormat_) return Status::failure("the AVI file has no audio stream");
     if (sampleFrames == 0) return Status::success();
     const std::size_t bytes = sampleFrames * static_cast<std::size_t>(audioFormat_->channels) * 2;
-    return writeChunk(audio_, samples, bytes, static_cast<std::uint32_t>(sampleFrames));
+    const iovec part{const_cast<std::int16_t*>(samples), bytes};
+    return writeChunk(audio_, &part, 1, bytes, static_cast<std::uint32_t>(sampleFrames));
 }
 
 Status AviWriter::finish() {

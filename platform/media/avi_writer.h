@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include <sys/uio.h>
+
 #include "platform/gdi/bitmap.h"
 #include "platform/status.h"
 
@@ -104,7 +106,9 @@ private:
         std::uint32_t largestChunk = 0;
     };
 
-    Status writeChunk(Stream& stream, const void* data, std::size_t bytes, std::uint32_t duration);
+    Status writeChunk(Stream& stream, const iovec* parts, int count, std::size_t bytes,
+                      std::uint32_t duration);
+    Status appendParts(const iovec* parts, int count);
     Status endSegment();
     Status beginMovi();
     Status beginSegment();
@@ -129,7 +133,7 @@ private:
     bool failed_ = false;
     Stream video_{"00db", "ix00"};
     Stream audio_{"01wb", "ix01"};
-    std::vector<std::uint8_t> rows_;  // one frame in file order
+    std::vector<iovec> rows_;  // one frame's rows in file order
 };
 
 }  // namespace platform::media

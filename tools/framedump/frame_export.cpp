@@ -30,7 +30,7 @@ AviinitResult FrameExport::open(const std::filesystem::path& temp) {
     close();
     AviinitResult result = avi_.Aviinit(temp);
     if (result != AviinitResult::Ok) return result;
-    fd_ = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    fd_ = ::open(temp.c_str(), O_RDWR | O_CLOEXEC);
     if (fd_ < 0) return AviinitResult::CannotOpen;
     const VideoFormat& format = avi_.videoFormat();
     picture_.reset(format.width, format.height < 0 ? -format.height : format.height,
@@ -54,6 +54,11 @@ bool FrameExport::readFrame(int n) {
         !Fseek(fd_, entry.offset, SEEK_CUR) || !readFully(fd_, picture_.bits(), entry.size))
         return false;
     std::memset(picture_.bits() + entry.size, 0, picture_.sizeBytes() - entry.size);
+    // The temporary file is read once: the frame's bytes are released at
+    // once, so that they need not be written back to the disk meanwhile
+    // (where a file system cannot, they stay until the file is deleted).
+    ::fallocate(fd_, FALLOC_FL_PUNCH_HOLE | FALLOC_FL_KEEP_SIZE,
+                static_cast<off_t>(avi_.chunk(k).baseOffset + entry.offset), entry.size);
     return true;
 }
 

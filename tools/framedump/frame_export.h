@@ -32,7 +32,8 @@ public:
     const TempAvi& avi() const { return avi_; }
 
     // Reads frame n (0-based) into picture(); a frame shorter than the
-    // picture leaves the rest black.  False when it cannot be read.
+    // picture leaves the rest black.  False when it cannot be read.  Each
+    // frame is read once: its bytes in the file are released afterwards.
     bool readFrame(int n);
     // The frame read last, rows as the file stores them.
     const platform::gdi::Bitmap& picture() const { return picture_; }
