@@ -5,7 +5,6 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Pickwenna"));
     TMian form;
     form.show();
     return application.exec();

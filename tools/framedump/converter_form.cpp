@@ -71,7 +71,7 @@ TForm1::TForm1() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("视频文件转BMP序列"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    setFixedSize(520, 300);
+    setFixedSize(520, 278);
 
     Label1 = new QLabel(QStringLiteral("视频文件："), this);
     Label1->setGeometry(12, 10, 496, 20);
