@@ -1,6 +1,6 @@
 #include "platform/media/avi_capture.h"
 
-#include <QObject>
+#include <QTimer>
 
 #include <cmath>
 #include <vector>
@@ -140,7 +140,11 @@ public:
     }
 };
 
-AviCapture::AviCapture() : notifier_(std::make_unique<QObject>()) {}
+AviCapture::AviCapture() : notifier_(std::make_unique<QTimer>()) {
+    notifier_->setSingleShot(true);
+    notifier_->setInterval(0);
+    QObject::connect(notifier_.get(), &QTimer::timeout, [this] { finished(); });
+}
 
 AviCapture::~AviCapture() { cancel(); }
 
@@ -199,12 +203,12 @@ Status AviCapture::start(const std::filesystem::path& source, const std::filesys
     const unsigned generation = ++generation_;
     thread_ = std::thread([this, generation, first = std::move(first)]() mutable {
         Job& job = *job_;
+        // The end wakes the UI thread through its timer, started there.
         auto end = [this, generation](CaptureOutcome outcome, std::string error) {
             error_ = std::move(error);
             outcome_ = outcome;
-            QMetaObject::invokeMethod(
-                notifier_.get(), [this, generation] { finished(generation); },
-                Qt::QueuedConnection);
+            endedGeneration_ = generation;
+            QMetaObject::invokeMethod(notifier_.get(), "start", Qt::QueuedConnection);
         };
         FramePtr frame = std::move(first);
         while (frame) {
@@ -246,8 +250,8 @@ Status AviCapture::start(const std::filesystem::path& source, const std::filesys
 }
 
 // UI thread: the capture thread has ended by itself.
-void AviCapture::finished(unsigned generation) {
-    if (generation != generation_ || !thread_.joinable()) return;  // cancelled meanwhile
+void AviCapture::finished() {
+    if (endedGeneration_ != generation_ || !thread_.joinable()) return;  // cancelled meanwhile
     thread_.join();
     job_.reset();
     if (onComplete_) onComplete_();

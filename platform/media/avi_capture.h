@@ -11,7 +11,7 @@
 #include "platform/media/avi_writer.h"
 #include "platform/status.h"
 
-class QObject;
+class QTimer;
 
 // Decodes a media file into an uncompressed AVI file (RGB24 video, 16-bit PCM
 // sound at the source's rate) on a thread of its own: every video frame the
@@ -68,13 +68,14 @@ public:
 
 private:
     class Job;
-    void finished(unsigned generation);
+    void finished();
 
-    std::unique_ptr<QObject> notifier_;  // lives on the UI thread
+    std::unique_ptr<QTimer> notifier_;  // lives on the UI thread
     std::unique_ptr<Job> job_;
     std::thread thread_;
     std::function<void()> onComplete_;
-    unsigned generation_ = 0;  // of the latest start(); UI thread only
+    unsigned generation_ = 0;                   // of the latest start(); UI thread only
+    std::atomic<unsigned> endedGeneration_{0};  // of the latest capture thread to end
     std::int64_t duration100ns_ = 0;
     std::atomic<bool> cancel_{false};
     std::atomic<std::int64_t> position100ns_{0};

@@ -14,7 +14,9 @@ namespace {
 // Little-endian bytes for the headers.
 class Bytes {
 public:
-    void fourcc(const char* code) { data_.insert(data_.end(), code, code + 4); }
+    void fourcc(const char* code) {
+        for (int i = 0; i < 4; ++i) data_.push_back(static_cast<std::uint8_t>(code[i]));
+    }
     void u8(std::uint8_t v) { data_.push_back(v); }
     void u16(std::uint16_t v) {
         for (int i = 0; i < 2; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
@@ -25,7 +27,7 @@ public:
     void u64(std::uint64_t v) {
         for (int i = 0; i < 8; ++i) data_.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
     }
-    void zeros(std::size_t n) { data_.insert(data_.end(), n, 0); }
+    void zeros(std::size_t n) { data_.resize(data_.size() + n, 0); }
     std::size_t size() const { return data_.size(); }
     const std::uint8_t* data() const { return data_.data(); }
 
@@ -77,16 +79,8 @@ Status AviWriter::fail(const char* what) {
 }
 
 Status AviWriter::append(const void* data, std::size_t bytes) {
-    const auto* p = static_cast<const std::uint8_t*>(data);
-    while (bytes > 0) {
-        ssize_t written = ::pwrite(fd_, p, bytes, static_cast<off_t>(end_));
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return fail("cannot write");
-        p += written;
-        bytes -= static_cast<std::size_t>(written);
-        end_ += static_cast<std::uint64_t>(written);
-    }
-    return Status::success();
+    const iovec part{const_cast<void*>(data), bytes};
+    return appendParts(&part, 1);
 }
 
 Status AviWriter::patch(std::uint64_t offset, const void* data, std::size_t bytes) {

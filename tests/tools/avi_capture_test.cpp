@@ -4,7 +4,7 @@
 
 #include "platform/media/media_file.h"
 #include "tests/media/clip_folder.h"
-#include "tests/tools/tools_sandbox.h"
+#include "tests/support/editor_fixture.h"
 #include "tools/framedump/temp_avi.h"
 
 extern "C" {
@@ -16,10 +16,10 @@ namespace {
 using platform::media::AviCapture;
 using platform::media::CaptureOutcome;
 
-class AviCaptureTest : public tools_tests::ToolsSandbox {
+class AviCaptureTest : public EditorSandbox {
 protected:
     void SetUp() override {
-        ToolsSandbox::SetUp();
+        EditorSandbox::SetUp();
         capture.setCompletionHandler([this] { ++completions; });
     }
     bool waitForCompletion() {

@@ -8,8 +8,8 @@
 #include "platform/media/bgr_converter.h"
 #include "platform/media/media_file.h"
 #include "tests/fixtures/clip_generator.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/tools/numbered_picture.h"
-#include "tests/tools/tools_sandbox.h"
 #include "tools/framedump/frame_export.h"
 
 extern "C" {
@@ -30,7 +30,7 @@ constexpr int kHeight = 48;
 constexpr int kFrames = 12;
 constexpr int kSamplesPerFrame = 320;  // 8000 Hz at 25 fps
 
-class AviWriterTest : public tools_tests::ToolsSandbox {
+class AviWriterTest : public EditorSandbox {
 protected:
     std::filesystem::path file() const { return folder() / "out.avi"; }
 

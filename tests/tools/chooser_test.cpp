@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
-#include "tests/tools/tools_sandbox.h"
+#include "tests/support/editor_fixture.h"
 
 namespace {
 
 const std::string kPrefix = "当前Ulead字幕文件为： ";
 
-class ChooserTest : public tools_tests::ToolsSandbox {
+class ChooserTest : public EditorSandbox {
 protected:
     void createFiles(const std::vector<std::string>& names) {
         for (const auto& name : names) std::ofstream(folder() / name) << "x";
@@ -95,7 +95,8 @@ TEST_F(ChooserTest, StoresOnlyAValidChoiceIntoAnExistingKey) {
     };
     for (const auto& c : cases) {
         for (const auto& entry : std::filesystem::directory_iterator(folder()))
-            if (entry.path().filename() != "registry.ini") std::filesystem::remove(entry.path());
+            if (entry.is_regular_file() && entry.path().filename() != "registry.ini")
+                std::filesystem::remove(entry.path());
         platform::registry::deleteKey("\\Software");
         if (c.key) createKey(previous);
         createFiles(c.files);

@@ -13,8 +13,8 @@
 #include "platform/gdi/bmp_file.h"
 #include "tests/fixtures/clip_generator.h"
 #include "tests/media/clip_folder.h"
+#include "tests/support/editor_fixture.h"
 #include "tests/tools/avi_builder.h"
-#include "tests/tools/tools_sandbox.h"
 
 namespace fixtures {
 void PrintTo(const NamedClip& clip, std::ostream* out) { *out << clip.fileName; }
@@ -24,10 +24,10 @@ namespace {
 
 using platform::ui::BoxKind;
 
-class ConverterTest : public tools_tests::ToolsSandbox {
+class ConverterTest : public EditorSandbox {
 protected:
     void SetUp() override {
-        ToolsSandbox::SetUp();
+        EditorSandbox::SetUp();
         out_ = folder() / "frames";
         std::filesystem::create_directories(out_);
     }

@@ -8,8 +8,8 @@
 #include <iterator>
 #include <set>
 
+#include "tests/support/editor_fixture.h"
 #include "tests/tools/avi_builder.h"
-#include "tests/tools/tools_sandbox.h"
 #include "tools/framedump/frame_export.h"
 
 namespace {
@@ -36,7 +36,7 @@ std::vector<std::uint8_t> bmpPixels(const std::filesystem::path& path) {
                              : std::vector<std::uint8_t>(bytes.begin() + 54, bytes.end());
 }
 
-class TempAviTest : public tools_tests::ToolsSandbox {
+class TempAviTest : public EditorSandbox {
 protected:
     // 3 + 2 frames of 3 x 2; the second chunk's frames count from a base
     // offset of their own.
