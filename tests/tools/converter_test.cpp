@@ -18,6 +18,7 @@
 
 namespace fixtures {
 void PrintTo(const NamedClip& clip, std::ostream* out) { *out << clip.fileName; }
+void PrintTo(const RealWorldClip& clip, std::ostream* out) { *out << clip.fileName; }
 }  // namespace fixtures
 
 namespace {
@@ -95,6 +96,47 @@ TEST_P(ConverterClipTest, WritesEveryFrameOnceInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(GeneratedClips, ConverterClipTest,
                          ::testing::ValuesIn(fixtures::standardClips()), [](const auto& info) {
+                             std::string name = info.param.fileName;
+                             for (char& c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return name;
+                         });
+
+class ConverterRealWorldTest : public ConverterTest,
+                               public ::testing::WithParamInterface<fixtures::RealWorldClip> {};
+
+// Files shaped like those of common encoders (packed B-frames, open groups,
+// restarting time stamps, variable frame rates, damaged data): the BMP files
+// are the frames a decoder gives from the start, each once and in order.
+TEST_P(ConverterRealWorldTest, WritesTheFramesADecoderGivesInOrder) {
+    const fixtures::RealWorldClip& clip = GetParam();
+    const auto path = media_tests::clipFolder() / clip.fileName;
+    start(path);
+    ASSERT_TRUE(waitUntilIdle());
+    ASSERT_EQ(dialogs.boxes().size(), 1u) << clip.shape;
+    if (!clip.decodes) {
+        EXPECT_EQ(lastBox().text, "打开该视频文件出错");
+        EXPECT_TRUE(bmpFiles().empty());
+        return;
+    }
+    EXPECT_EQ(lastBox().text, "创建BMP完成！") << clip.shape;
+    const auto reference = fixtures::referenceFrames(path);
+    ASSERT_FALSE(reference.empty());
+    ASSERT_EQ(bmpFiles().size(), reference.size()) << clip.shape;
+    const std::size_t digits = std::to_string(reference.size() - 1).size();
+    for (std::size_t n = 0; n < reference.size(); ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, digits - number.size(), '0');
+        auto picture = platform::gdi::readBmp24(out_ / ("f" + number + ".bmp"));
+        ASSERT_TRUE(picture) << clip.shape << ": f" << number << ".bmp";
+        EXPECT_EQ(fixtures::readFrameNumber(picture->view()), reference[n].number)
+            << clip.shape << ": f" << number << ".bmp";
+    }
+    EXPECT_FALSE(std::filesystem::exists(temp()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ConverterRealWorldTest,
+                         ::testing::ValuesIn(fixtures::realWorldClips()), [](const auto& info) {
                              std::string name = info.param.fileName;
                              for (char& c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
