@@ -15,6 +15,7 @@
 #include "tests/media/clip_folder.h"
 #include "tests/support/editor_fixture.h"
 #include "tests/tools/avi_builder.h"
+#include "tools/framedump/folder_form.h"
 
 namespace fixtures {
 void PrintTo(const NamedClip& clip, std::ostream* out) { *out << clip.fileName; }
@@ -142,6 +143,19 @@ INSTANTIATE_TEST_SUITE_P(Shapes, ConverterRealWorldTest,
                                  if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
                              return name;
                          });
+
+TEST_F(ConverterTest, TheFolderFormLeavesItsFolderEndingWithASlash) {
+    form.Edit1->setText(QString::fromStdString(out_.string()));
+    for (const std::string& chosen : {folder().string(), std::string("/")}) {
+        TForm2 folders(form.Edit1, &form);
+        EXPECT_EQ(folders.windowTitle().toStdString(), "选择目录");
+        EXPECT_EQ(folders.Label1->text().toStdString(),
+                  chosen == "/" ? folder().string() : out_.string());
+        folders.setDirectory(QString::fromStdString(chosen));
+        folders.epBitmapButton1Click();
+        EXPECT_EQ(form.Edit1->text().toStdString(), chosen == "/" ? "/" : chosen + "/");
+    }
+}
 
 TEST_F(ConverterTest, FolderAndNameAreNeeded) {
     dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());

@@ -75,7 +75,7 @@ void TForm2::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
-void TForm2::epBitmapButton1Click() { close(); }
+void TForm2::epBitmapButton1Click() { accept(); }
 
 void TForm2::done(int result) {
     FormClose();
