@@ -209,34 +209,33 @@ TEST_F(ConverterTest, ClosingDuringPreprocessingAsksThenStopsAndRemovesTheTempor
     EXPECT_TRUE(bmpFiles().empty());
 }
 
-TEST_F(ConverterTest, ClosingDuringTheExportAsksThenStopsAndRemovesTheTemporaryFile) {
-    form.show();
-    start(media_tests::clipFolder() / "pal25.avi");
-    ASSERT_TRUE(
-        media_tests::processEventsUntil([&] { return form.phase() == TForm1::Phase::Completing; }));
-    // The window is closed from the first pending event the export lets run.
-    dialogs.answerQuestion(true);
-    QTimer::singleShot(0, &form, [&] { form.close(); });
-    form.Timer1Timer();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(lastBox().kind, BoxKind::Question);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(form.phase(), TForm1::Phase::Idle);
-    EXPECT_FALSE(std::filesystem::exists(temp()));
-    EXPECT_LE(bmpFiles().size(), 1u);
-}
-
-TEST_F(ConverterTest, AnExportGoesOnWhenTheCloseIsNotConfirmed) {
-    form.show();
-    start(media_tests::clipFolder() / "pal25.avi");
-    ASSERT_TRUE(
-        media_tests::processEventsUntil([&] { return form.phase() == TForm1::Phase::Completing; }));
-    dialogs.answerQuestion(false);
-    QTimer::singleShot(0, &form, [&] { form.close(); });
-    form.Timer1Timer();
-    EXPECT_TRUE(form.isVisible());
-    EXPECT_EQ(bmpFiles().size(), 50u);
-    EXPECT_EQ(lastBox().text, "创建BMP完成！");
+// The window is closed from the first pending event the export lets run:
+// confirmed, the export stops and the temporary file goes; not confirmed, it
+// goes on to the end.
+TEST_F(ConverterTest, ClosingDuringTheExportAsksFirst) {
+    for (bool confirmed : {false, true}) {
+        std::filesystem::remove_all(out_);
+        std::filesystem::create_directories(out_);
+        dialogs.clear();
+        form.show();
+        start(media_tests::clipFolder() / "pal25.avi");
+        ASSERT_TRUE(media_tests::processEventsUntil(
+            [&] { return form.phase() == TForm1::Phase::Completing; }));
+        dialogs.answerQuestion(confirmed);
+        QTimer::singleShot(0, &form, [&] { form.close(); });
+        form.Timer1Timer();
+        EXPECT_EQ(dialogs.boxes().front().kind, BoxKind::Question);
+        EXPECT_EQ(form.phase(), TForm1::Phase::Idle);
+        EXPECT_FALSE(std::filesystem::exists(temp()));
+        EXPECT_EQ(form.isVisible(), !confirmed);
+        if (confirmed) {
+            EXPECT_EQ(dialogs.boxes().size(), 1u);
+            EXPECT_LE(bmpFiles().size(), 1u);
+        } else {
+            EXPECT_EQ(bmpFiles().size(), 50u);
+            EXPECT_EQ(lastBox().text, "创建BMP完成！");
+        }
+    }
 }
 
 TEST_F(ConverterTest, ExportFailuresAreReportedAndGiveTheButtonsBack) {
