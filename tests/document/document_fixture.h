@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,23 @@ protected:
     std::vector<std::string> listingOnDisk() {
         const auto bytes = readBytes(file(kListingExtension));
         return readListingFile(std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The listing a document opened from the files shows.
+    std::vector<std::string> listingShown() {
+        TitleDocument reader;
+        reader.setNamed(base());
+        platform::ui::ScriptedDialogs quiet;
+        EXPECT_TRUE(reader.OpenCaptionFile());
+        return reader.listing().lines();
+    }
+
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::vector<std::uint8_t>> folderBytes() const {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            files[entry.path().filename().string()] = readBytes(entry.path());
+        return files;
     }
 
     // The state expected for titles given in frame order.
