@@ -77,7 +77,14 @@ TEST_F(DocumentSafety, TemporariesThisProgramCannotProveItsOwnAreLeftAlone) {
         {"the format's store temporary", {{"@.$$$", shorter}}},
         {"the format's listing temporary", {{"@.txt", "{\\rtf1 x}"}}},
         {"a rebuilt store without its note", {{kStoreTemporary, shorter}}},
-        {"a note of another index", {{kStoreTemporary, shorter}, {kRebuildNote, "VLMNSTOR"}}},
+        {"a note that is none", {{kStoreTemporary, shorter}, {kRebuildNote, "VLMNSTOR"}}},
+        {"a note of another index",
+         {{kStoreTemporary, shorter},
+          {kRebuildNote,
+           [&] {
+               const RebuildNote n = makeRebuildNote(std::int64_t(shorter.size()), {});
+               return std::string(reinterpret_cast<const char*>(&n), sizeof n);
+           }()}}},
         {"a note of another length",
          {{kStoreTemporary, shorter}, {kRebuildNote, note(std::int64_t(shorter.size()) + 1)}}},
     };
