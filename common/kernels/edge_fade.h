@@ -23,25 +23,25 @@ struct EdgeFade {
     }
 };
 
-// A zone is at most reach + 1 pixels wide; reach is at most 50 for
-// percentages within 0..100.
-inline constexpr int kMaxZone = 64;
+// A zone is at most reach + 1 pixels wide; reach is half a byte's value,
+// at most 127 (50 for percentages within 0..100).
+inline constexpr int kMaxZone = 128;
 
 // Splits the columns [x0, x1) of a frameWidth-wide row into the zone near
 // the left border, the middle and the zone near the right border, calling
 // middle(x, count) for the constant part and zone(x, count, factors) for
-// the zones with one factor per pixel.
-template <typename Middle, typename Zone>
+// the zones with one factor per pixel, each a Factor.
+template <typename Factor, typename Middle, typename Zone>
 void splitRow(int x0, int x1, int frameWidth, const EdgeFade& fade, Middle middle, Zone zone) {
     const int rightStart = std::max(x0, frameWidth - 1 - fade.reach);
     const int leftEnd = std::min({x1, fade.reach + 1, rightStart});
     const int middleStart = std::max(x0, fade.reach + 1);
     const int middleEnd = std::min(x1, rightStart);
     auto faded = [&](int first, int end) {
-        std::uint8_t factors[kMaxZone];
+        Factor factors[kMaxZone];
         for (int x = first; x < end; ++x)
-            factors[x - first] = static_cast<std::uint8_t>(fade.at(x, frameWidth));
-        zone(first, end - first, factors);
+            factors[x - first] = static_cast<Factor>(fade.at(x, frameWidth));
+        zone(first, end - first, static_cast<const Factor*>(factors));
     };
     if (x0 < leftEnd) faded(x0, leftEnd);
     if (middleStart < middleEnd) middle(middleStart, middleEnd - middleStart);
@@ -55,8 +55,8 @@ namespace common::kernels::detail {
 // Walks the visible rows of a picture whose pixel (j, i) lands on
 // (x0 + j, y0 + i): for each row i it calls constant(i, j, n, factorAt(y))
 // for a run of n pixels from source column j, and, with a fade along X,
-// faded(i, j, n, factors) for the zones near the borders.
-template <typename FactorAt, typename Constant, typename Faded>
+// faded(i, j, n, factors) for the zones near the borders, one Factor a pixel.
+template <typename Factor, typename FactorAt, typename Constant, typename Faded>
 void walkRows(int col0, int col1, int row0, int row1, int x0, int y0, int frameWidth,
               const EdgeFade* fadeAlongX, FactorAt factorAt, Constant constant, Faded faded) {
     for (int i = row0; i < row1; ++i) {
@@ -65,10 +65,10 @@ void walkRows(int col0, int col1, int row0, int row1, int x0, int y0, int frameW
             constant(i, col0, col1 - col0, factor);
             continue;
         }
-        splitRow(
+        splitRow<Factor>(
             x0 + col0, x0 + col1, frameWidth, *fadeAlongX,
             [&](int x, int n) { constant(i, x - x0, n, factor); },
-            [&](int x, int n, const std::uint8_t* factors) { faded(i, x - x0, n, factors); });
+            [&](int x, int n, const Factor* factors) { faded(i, x - x0, n, factors); });
     }
 }
 
