@@ -75,6 +75,26 @@ Status FileOps::copyRange(int in, std::int64_t inOffset, int out, std::int64_t o
     return Status::success();
 }
 
+Status FileOps::copyRanges(int in, int out, std::span<const SourceRange> ranges) {
+    // Below this the page cache costs little, and direct transfers their setting up.
+    constexpr std::int64_t kDirectFromBytes = std::int64_t{8} << 20;
+    std::int64_t total = 0;
+    for (const SourceRange& r : ranges) total += r.size;
+    if (total >= kDirectFromBytes && prefersDirectCopy(out)) {
+        Status error = Status::success();
+        if (copyRangesDirect(in, out, ranges, error) == DirectCopy::Done) return error;
+        // Whatever direct I/O wrote is written again.
+    }
+    std::int64_t at = 0;
+    for (const SourceRange& r : ranges) {
+        if (Status copied = FileOps::copyRange(in, r.offset, out, at, r.size); !copied)
+            return copied;
+        at += r.size;
+    }
+    if (::ftruncate(out, static_cast<off_t>(at)) != 0) return failed("truncate");
+    return Status::success();
+}
+
 Status FileOps::flush(int fd) {
     if (::fdatasync(fd) != 0) return failed("flush");
     return Status::success();

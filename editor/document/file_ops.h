@@ -10,6 +10,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
+
+#include "editor/document/direct_copy.h"
 
 #include "platform/files/exclusive_file.h"
 #include "platform/status.h"
@@ -29,6 +32,12 @@ public:
     // by hand where the kernel cannot.
     virtual platform::Status copyRange(int in, std::int64_t inOffset, int out,
                                        std::int64_t outOffset, std::int64_t size);
+
+    // Copies the `ranges` of `in`, back to back, to the start of `out` and
+    // cuts `out` to their total: with direct I/O where the file system
+    // cannot share blocks and the copy is large (direct_copy.h), else range
+    // by range with copyRange.
+    virtual platform::Status copyRanges(int in, int out, std::span<const SourceRange> ranges);
 
     // Makes the data of `fd` durable.
     virtual platform::Status flush(int fd);

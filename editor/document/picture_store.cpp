@@ -17,8 +17,8 @@ Status copyWithout(FileOps& ops, int in, int out, std::int64_t offset, std::int6
     const std::int64_t length = fileLength(in);
     if (length < 0 || offset < 0 || size < 0 || offset + size > length)
         return Status::failure("the block lies outside the picture store");
-    if (Status before = ops.copyRange(in, 0, out, 0, offset); !before) return before;
-    return ops.copyRange(in, offset + size, out, offset, length - offset - size);
+    const SourceRange kept[] = {{0, offset}, {offset + size, length - offset - size}};
+    return ops.copyRanges(in, out, kept);
 }
 
 namespace {

@@ -40,6 +40,11 @@ public:
         FileOps::copyRange(in, inOffset, out, outOffset, size / 2);
         return failure();
     }
+    Status copyRanges(int in, int out, std::span<const SourceRange> ranges) override {
+        if (!hit()) return FileOps::copyRanges(in, out, ranges);
+        FileOps::copyRanges(in, out, ranges.first(ranges.size() / 2));
+        return failure();
+    }
     Status flush(int fd) override { return hit() ? failure() : FileOps::flush(fd); }
     Status create(platform::files::HeldFile& file, const fs::path& path,
                   platform::files::Sharing sharing) override {

@@ -58,6 +58,10 @@ public:
         keep();
         return FileOps::copyRange(in, inOffset, out, outOffset, size);
     }
+    Status copyRanges(int in, int out, std::span<const SourceRange> ranges) override {
+        keep();
+        return FileOps::copyRanges(in, out, ranges);
+    }
     Status flush(int fd) override {
         keep();
         Status status = FileOps::flush(fd);
