@@ -1,7 +1,5 @@
 #include "common/kernels/colour_key.h"
 
-#include <type_traits>
-
 #include "common/kernels/clip.h"
 #include "common/kernels/edge_fade.h"
 #include "common/kernels/rows.h"
@@ -13,40 +11,27 @@ namespace {
 // Draws with the opacity percentAt(y) for frame row y, or, with
 // fadeAlongX, faded across each row.  Opacities above 100 go through the
 // wide loops.
-template <bool kWide, typename PercentAt>
-void draw(const ConstImageView& source, const ImageView& destination, Point at,
+template <typename PercentAt>
+void draw(std::uint8_t alpha, const ConstImageView& source, const ImageView& destination, Point at,
           const detail::EdgeFade* fadeAlongX, PercentAt percentAt) {
-    using Factor = std::conditional_t<kWide, std::uint16_t, std::uint8_t>;
     const detail::Area a = detail::visibleArea(source.width, source.height, at.x, at.y,
                                                destination.width, destination.height);
     if (a.empty()) return;
     const rows::Key key = rows::keyOf(source);
     auto dst = [&](int i, int j) { return destination.pixel(at.x + j, at.y + i); };
-    detail::walkRows<Factor>(
-        a.col0, a.col1, a.row0, a.row1, at.x, at.y, destination.width, fadeAlongX, percentAt,
-        [&](int i, int j, int n, unsigned percent) {
-            if constexpr (kWide)
-                rows::wide::colourKey(dst(i, j), source.pixel(j, i), n, key,
-                                      [percent](int) { return percent; });
-            else
+    detail::inForm(alpha > 100, [&](auto wide) {
+        detail::walkRowsOfForm<wide()>(
+            a.col0, a.col1, a.row0, a.row1, at.x, at.y, destination.width, fadeAlongX, percentAt,
+            [&](int i, int j, int n, unsigned percent) {
                 rows::colourKey(dst(i, j), source.pixel(j, i), n, key, percent);
-        },
-        [&](int i, int j, int n, const Factor* percents) {
-            if constexpr (kWide)
-                rows::wide::colourKey(dst(i, j), source.pixel(j, i), n, key,
-                                      [percents](int k) { return percents[k]; });
-            else
+            },
+            [&](int i, int j, int n, const std::uint8_t* percents) {
                 rows::colourKeyFaded(dst(i, j), source.pixel(j, i), n, key, percents);
-        });
-}
-
-template <typename PercentAt>
-void draw(std::uint8_t alpha, const ConstImageView& source, const ImageView& destination, Point at,
-          const detail::EdgeFade* fadeAlongX, PercentAt percentAt) {
-    if (alpha > 100)
-        draw<true>(source, destination, at, fadeAlongX, percentAt);
-    else
-        draw<false>(source, destination, at, fadeAlongX, percentAt);
+            },
+            [&](int i, int j, int n, auto percentOf) {
+                rows::wide::colourKey(dst(i, j), source.pixel(j, i), n, key, percentOf);
+            });
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <type_traits>
 
 namespace common::kernels::detail {
 
@@ -70,6 +71,41 @@ void walkRows(int col0, int col1, int row0, int row1, int x0, int y0, int frameW
             [&](int x, int n) { constant(i, x - x0, n, factor); },
             [&](int x, int n, const Factor* factors) { faded(i, x - x0, n, factors); });
     }
+}
+
+// walkRows for a kernel with two forms: the row loops of rows.h for factors
+// within the contract (narrow(i, j, n, factor) and narrowFaded(i, j, n,
+// factors)), and, with kWide, the wide loops, to which both kinds of run go
+// as wide(i, j, n, factorAt) with factorAt(k) the factor of the run's pixel k.
+template <bool kWide, typename FactorAt, typename Narrow, typename NarrowFaded, typename Wide>
+void walkRowsOfForm(int col0, int col1, int row0, int row1, int x0, int y0, int frameWidth,
+                    const EdgeFade* fadeAlongX, FactorAt factorAt, Narrow narrow,
+                    NarrowFaded narrowFaded, Wide wide) {
+    using Factor = std::conditional_t<kWide, std::uint16_t, std::uint8_t>;
+    walkRows<Factor>(
+        col0, col1, row0, row1, x0, y0, frameWidth, fadeAlongX, factorAt,
+        [&](int i, int j, int n, unsigned factor) {
+            if constexpr (kWide)
+                wide(i, j, n, [factor](int) { return factor; });
+            else
+                narrow(i, j, n, factor);
+        },
+        [&](int i, int j, int n, const Factor* factors) {
+            if constexpr (kWide)
+                wide(i, j, n, [factors](int k) { return static_cast<unsigned>(factors[k]); });
+            else
+                narrowFaded(i, j, n, factors);
+        });
+}
+
+// Calls draw(std::true_type{}) for factors outside the contract, where the
+// wide loops must draw, else draw(std::false_type{}).
+template <typename Draw>
+void inForm(bool wide, Draw draw) {
+    if (wide)
+        draw(std::true_type{});
+    else
+        draw(std::false_type{});
 }
 
 }  // namespace common::kernels::detail

@@ -1,7 +1,5 @@
 #include "common/kernels/mask_blend.h"
 
-#include <type_traits>
-
 #include "common/kernels/clip.h"
 #include "common/kernels/edge_fade.h"
 #include "common/kernels/rows.h"
@@ -18,10 +16,10 @@ bool usable(const ConstImageView& source, const ImageView& destination,
 // Draws with the factor factorAt(y) for frame row y, or, with fadeAlongX,
 // faded across each row.  Pixels beyond the mask are not drawn.  Factors
 // above 100 go through the wide loops.
-template <bool kWide, typename FactorAt>
-void draw(const ConstImageView& source, const ImageView& destination, const ConstImageView& mask,
-          Point at, const detail::EdgeFade* fadeAlongX, FactorAt factorAt) {
-    using Factor = std::conditional_t<kWide, std::uint16_t, std::uint8_t>;
+template <typename FactorAt>
+void draw(std::uint8_t alpha, const ConstImageView& source, const ImageView& destination,
+          const ConstImageView& mask, Point at, const detail::EdgeFade* fadeAlongX,
+          FactorAt factorAt) {
     const detail::Area a =
         detail::within(detail::visibleArea(source.width, source.height, at.x, at.y,
                                            destination.width, destination.height),
@@ -29,33 +27,21 @@ void draw(const ConstImageView& source, const ImageView& destination, const Cons
     if (a.empty()) return;
     const rows::Key key = rows::keyOf(source);
     auto dst = [&](int i, int j) { return destination.pixel(at.x + j, at.y + i); };
-    detail::walkRows<Factor>(
-        a.col0, a.col1, a.row0, a.row1, at.x, at.y, destination.width, fadeAlongX, factorAt,
-        [&](int i, int j, int n, unsigned factor) {
-            if constexpr (kWide)
-                rows::wide::maskBlend(dst(i, j), source.pixel(j, i), mask.pixel(j, i), n, key,
-                                      [factor](int) { return factor; });
-            else
+    detail::inForm(alpha > 100, [&](auto wide) {
+        detail::walkRowsOfForm<wide()>(
+            a.col0, a.col1, a.row0, a.row1, at.x, at.y, destination.width, fadeAlongX, factorAt,
+            [&](int i, int j, int n, unsigned factor) {
                 rows::maskBlend(dst(i, j), source.pixel(j, i), mask.pixel(j, i), n, key, factor);
-        },
-        [&](int i, int j, int n, const Factor* factors) {
-            if constexpr (kWide)
-                rows::wide::maskBlend(dst(i, j), source.pixel(j, i), mask.pixel(j, i), n, key,
-                                      [factors](int k) { return factors[k]; });
-            else
+            },
+            [&](int i, int j, int n, const std::uint8_t* factors) {
                 rows::maskBlendFaded(dst(i, j), source.pixel(j, i), mask.pixel(j, i), n, key,
                                      factors);
-        });
-}
-
-template <typename FactorAt>
-void draw(std::uint8_t alpha, const ConstImageView& source, const ImageView& destination,
-          const ConstImageView& mask, Point at, const detail::EdgeFade* fadeAlongX,
-          FactorAt factorAt) {
-    if (alpha > 100)
-        draw<true>(source, destination, mask, at, fadeAlongX, factorAt);
-    else
-        draw<false>(source, destination, mask, at, fadeAlongX, factorAt);
+            },
+            [&](int i, int j, int n, auto factorOf) {
+                rows::wide::maskBlend(dst(i, j), source.pixel(j, i), mask.pixel(j, i), n, key,
+                                      factorOf);
+            });
+    });
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "common/kernels/shadow_blend.h"
 
-#include <type_traits>
-
 #include "common/kernels/clip.h"
 #include "common/kernels/colour.h"
 #include "common/kernels/edge_fade.h"
@@ -13,42 +11,28 @@ namespace {
 
 // Draws the mask's columns and rows in `area`, pixel (j, i) landing on
 // landing + (j, i), with factorAt(y) per frame row or faded along X.
-// Factors above 256 (opacities above 100) go through the wide loops.
-template <bool kWide, typename FactorAt>
-void draw(std::int32_t shadowColour, const ConstImageView& mask, const ImageView& destination,
-          const detail::Area& area, Point landing, const detail::EdgeFade* fadeAlongX,
-          FactorAt factorAt) {
-    using Factor = std::conditional_t<kWide, std::uint16_t, std::uint8_t>;
-    if (area.empty()) return;
-    const Rgb colour = resolveColour(shadowColour);
-    auto dst = [&](int i, int j) { return destination.pixel(landing.x + j, landing.y + i); };
-    detail::walkRows<Factor>(
-        area.col0, area.col1, area.row0, area.row1, landing.x, landing.y, destination.width,
-        fadeAlongX, factorAt,
-        [&](int i, int j, int n, unsigned factor) {
-            if constexpr (kWide)
-                rows::wide::shadow(dst(i, j), mask.pixel(j, i), n, colour,
-                                   [factor](int) { return factor; });
-            else
-                rows::shadow(dst(i, j), mask.pixel(j, i), n, colour, factor);
-        },
-        [&](int i, int j, int n, const Factor* factors) {
-            if constexpr (kWide)
-                rows::wide::shadow(dst(i, j), mask.pixel(j, i), n, colour,
-                                   [factors](int k) { return factors[k]; });
-            else
-                rows::shadowFaded(dst(i, j), mask.pixel(j, i), n, colour, factors);
-        });
-}
-
+// Opacities above 100 (factors above 256) go through the wide loops.
 template <typename FactorAt>
 void draw(std::uint8_t opacity, std::int32_t shadowColour, const ConstImageView& mask,
           const ImageView& destination, const detail::Area& area, Point landing,
           const detail::EdgeFade* fadeAlongX, FactorAt factorAt) {
-    if (opacity > 100)
-        draw<true>(shadowColour, mask, destination, area, landing, fadeAlongX, factorAt);
-    else
-        draw<false>(shadowColour, mask, destination, area, landing, fadeAlongX, factorAt);
+    if (area.empty()) return;
+    const Rgb colour = resolveColour(shadowColour);
+    auto dst = [&](int i, int j) { return destination.pixel(landing.x + j, landing.y + i); };
+    detail::inForm(opacity > 100, [&](auto wide) {
+        detail::walkRowsOfForm<wide()>(
+            area.col0, area.col1, area.row0, area.row1, landing.x, landing.y, destination.width,
+            fadeAlongX, factorAt,
+            [&](int i, int j, int n, unsigned factor) {
+                rows::shadow(dst(i, j), mask.pixel(j, i), n, colour, factor);
+            },
+            [&](int i, int j, int n, const std::uint8_t* factors) {
+                rows::shadowFaded(dst(i, j), mask.pixel(j, i), n, colour, factors);
+            },
+            [&](int i, int j, int n, auto factorOf) {
+                rows::wide::shadow(dst(i, j), mask.pixel(j, i), n, colour, factorOf);
+            });
+    });
 }
 
 // The mask's area that lands inside the frame at at + offset.  A visible

@@ -55,6 +55,14 @@ protected:
             lines.push_back(line.substr(0, line.find(' ')));
         return lines;
     }
+    // Line n (from 0) of the plug-in's log, whole.
+    std::string callLine(int n) const {
+        std::ifstream in(folder_ / "calls.log");
+        std::string line;
+        for (int i = 0; i <= n && std::getline(in, line); ++i) {
+        }
+        return line;
+    }
     PluginRun run() { return runCaptionPlugin(FAKE_PLUGIN_PATH, info_, params_, result_); }
 
     std::filesystem::path folder_;
@@ -130,11 +138,7 @@ TEST_F(PluginCall, CallOrderAndFailuresOfOneRun) {
 
 TEST_F(PluginCall, ParametersReachThePluginWithTheFrameBehindTheHandle) {
     run();
-    std::ifstream in(folder_ / "calls.log");
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    EXPECT_EQ(line,
+    EXPECT_EQ(callLine(1),
               "PICGetCaption size=40 frame=64x48 frameTime=400000 duration=4000000000 "
               "position=12000000 currentFrame=30");
 }
@@ -152,11 +156,7 @@ TEST_F(PluginCall, RefusedParametersSkipCloseForm) {
     EXPECT_FALSE(r.closeFailed);
     EXPECT_FALSE(r.produced);
     EXPECT_EQ(calls(), (Calls{"PICGetPluginInfo", "PICGetCaption"}));
-    std::ifstream in(folder_ / "calls.log");
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    EXPECT_EQ(line,
+    EXPECT_EQ(callLine(1),
               "PICGetCaption size=0 frame=none frameTime=-1 duration=-1 position=-1 "
               "currentFrame=0");
 }

@@ -19,6 +19,7 @@
 #include "common/picture_stream.h"
 #include "common/plugin_records.h"
 #include "editor/document/document_names.h"
+#include "editor/document/document_session.h"
 #include "editor/document/listing_rtf.h"
 #include "editor/document/title_document.h"
 #include "platform/gdi/bitmap.h"
@@ -130,6 +131,9 @@ protected:
         return r;
     }
 
+    // A closed document of the titles `plans`, stored through the commands.
+    void makeDocument(const std::vector<TitlePlan>& plans);
+
     // The titles as the files say, each stream read at its record's offset.
     std::vector<TitleState> titlesOnDisk() {
         TitleDocument reader;
@@ -196,5 +200,14 @@ private:
     std::filesystem::path folder_;
     int streams_ = 0;
 };
+
+inline void DocumentFolder::makeDocument(const std::vector<TitlePlan>& plans) {
+    DocumentSession session;
+    platform::ui::ScriptedDialogs quiet;
+    quiet.answerFile(file(kListingExtension).string());
+    session.newDocument();
+    for (const TitlePlan& t : plans) ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
+    session.closeDocument();
+}
 
 }  // namespace document::testing

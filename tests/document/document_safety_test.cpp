@@ -28,16 +28,6 @@ std::string recordBytes(const std::vector<TitleIndexRecord>& records) {
 
 class DocumentSafety : public DocumentFolder {
 protected:
-    // A closed document with the given titles.
-    void makeDocument(const std::vector<TitlePlan>& titles) {
-        DocumentSession session;
-        platform::ui::ScriptedDialogs quiet;
-        quiet.answerFile(file(kListingExtension).string());
-        session.newDocument();
-        for (const TitlePlan& t : titles)
-            ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
-        session.closeDocument();
-    }
     bool open() {
         dialogs.answerFile(file(kListingExtension).string());
         session.openDocument();

@@ -114,13 +114,7 @@ protected:
             const auto bytes = streamBytes(1, logo);
             writeBytes(file(kLogoExtension), std::string(bytes.begin(), bytes.end()));
         }
-        if (plans.empty()) return;
-        DocumentSession session;
-        platform::ui::ScriptedDialogs quiet;
-        quiet.answerFile(file(kListingExtension).string());
-        session.newDocument();
-        for (const TitlePlan& t : plans) ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
-        session.closeDocument();
+        if (!plans.empty()) DocumentFolder::makeDocument(plans);
     }
 
     Holding holding(const std::vector<TitlePlan>& plans, int logo) const {

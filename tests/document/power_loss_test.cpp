@@ -207,15 +207,7 @@ TEST_F(PowerLoss, AnyLostRenamesLeaveTheTitlesBeforeOrAfter) {
         SCOPED_TRACE(edit.what);
         fs::remove_all(folder());
         fs::create_directories(folder());
-        {
-            DocumentSession session;
-            platform::ui::ScriptedDialogs quiet;
-            quiet.answerFile(file(kListingExtension).string());
-            session.newDocument();
-            for (const TitlePlan& t : three)
-                ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
-            session.closeDocument();
-        }
+        makeDocument(three);
         std::set<Folder> leftovers;
         {
             PowerLossFileOps ops(folder());
