@@ -23,10 +23,10 @@ using platform::Status;
 
 namespace {
 
-// The transfers: chunks of 4 MiB, four of them in flight, offsets and
-// buffers on 4 KiB boundaries (a multiple of every device's alignment that
-// is checked below).
-constexpr std::int64_t kChunkBytes = std::int64_t{4} << 20;
+// The transfers: chunks of 8 MiB, four of them in flight (64 MiB of
+// buffers while a copy runs), offsets and buffers on 4 KiB boundaries (a
+// multiple of every device's alignment that is checked below).
+constexpr std::int64_t kChunkBytes = std::int64_t{8} << 20;
 constexpr int kSlots = 4;
 constexpr std::int64_t kAlign = 4096;
 // A chunk takes bytes from at most this many ranges (a delete has two).

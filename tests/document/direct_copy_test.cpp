@@ -55,7 +55,7 @@ TEST_F(DirectCopyTest, CopiesTheKeptRangesExactly) {
         const char* what;
         std::int64_t length, offset, size, stale;
     } cases[] = {
-        {"a block in the middle, shifted ranges over several chunks", 9 * MiB + 333, 3 * MiB + 17,
+        {"a block in the middle, its shifted range over two chunks", 9 * MiB + 333, 3 * MiB + 17,
          1234, 0},
         {"a block of whole sectors: nothing to shift", 9 * MiB, 3 * 4096, 2 * 4096, 0},
         {"the first block", 5 * MiB + 1, 0, 777, 0},
