@@ -47,7 +47,8 @@ void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns,
                         const QImage& tile) {
     frameCount_ = std::max(0, frame_arithmetic::frameAt(duration100ns, frameTime100ns));
     // The length comes from the file: the map holds at most kMaxMapFrames.
-    const int width = std::min(frameCount_, kMaxMapFrames) + 30 + 852;
+    const int drawnFrames = std::min(frameCount_, kMaxMapFrames);
+    const int width = drawnFrames + 30 + 852;
     map_ = QImage(width, kHeight, QImage::Format_RGB888);
     map_.fill(Qt::white);
 
@@ -71,7 +72,7 @@ void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns,
     painter.setFont(font);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    painter.drawLine(kFrameOrigin, 25, frameCount_ + 50, 25);
+    painter.drawLine(kFrameOrigin, 25, drawnFrames + 50, 25);
     for (const Tick& tick : secondTicks(frameTime100ns, duration100ns, ntsc)) {
         const int x = tick.x + kFrameOrigin;
         if (tick.labelled) {
@@ -85,7 +86,8 @@ void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns,
         }
     }
     painter.setPen(Qt::red);
-    painter.drawLine(frameCount_ + kFrameOrigin, 17, frameCount_ + kFrameOrigin, 25);
+    if (frameCount_ <= kMaxMapFrames)
+        painter.drawLine(frameCount_ + kFrameOrigin, 17, frameCount_ + kFrameOrigin, 25);
     painter.drawLine(kFrameOrigin, 17, kFrameOrigin, 25);
 }
 
