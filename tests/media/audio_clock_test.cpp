@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 #include "platform/media/audio_output.h"
 #include "platform/media/media_file.h"
@@ -36,19 +37,37 @@ const std::filesystem::path& lateSoundClip() {
     return path;
 }
 
-// Media time the sound device has reached, `wait` after it started at `from`.
-std::int64_t soundClockAfter(AudioOutput& sound, std::int64_t from,
-                             std::chrono::milliseconds wait) {
-    sound.start(from, 1.0);
+void processEventsFor(std::chrono::milliseconds wait) {
     const auto until = std::chrono::steady_clock::now() + wait;
     while (std::chrono::steady_clock::now() < until)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    const AudioPosition& position = sound.position();
-    EXPECT_TRUE(position.valid.load());
-    const double sinceRead = static_cast<double>(steadyNowNs() - position.readAtNs.load()) / 100;
-    const std::int64_t at = position.time100ns.load() + static_cast<std::int64_t>(sinceRead);
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// The sound device's clock now, and the steady clock's, in 100 ns.
+struct Reading {
+    std::int64_t sound100ns;
+    std::int64_t steady100ns;
+};
+Reading read(const AudioPosition& position) {
+    const std::int64_t now = steadyNowNs();
+    return {position.time100ns.load() + (now - position.readAtNs.load()) / 100, now / 100};
+}
+
+// Starts the sound at `from`; once the device plays, where its clock is when
+// it starts and how far it runs in 300 ms of the steady clock.
+std::pair<std::int64_t, std::int64_t> soundClock(AudioOutput& sound, std::int64_t from) {
+    sound.start(from, 1.0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!sound.position().valid.load() && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    EXPECT_TRUE(sound.position().valid.load());
+    const Reading first = read(sound.position());
+    processEventsFor(std::chrono::milliseconds(300));
+    const Reading second = read(sound.position());
     sound.pause();
-    return at;
+    // The device's start-up latency is behind the first reading already.
+    return {first.sound100ns,
+            (second.sound100ns - first.sound100ns) - (second.steady100ns - first.steady100ns)};
 }
 
 class AudioClock : public ::testing::Test {
@@ -66,14 +85,16 @@ protected:
 // Starting where the sound track has not begun, the device plays silence
 // first: its clock runs from the start position, not from the first sample.
 TEST_F(AudioClock, ALateSoundTrackStartsTheClockWhereThePictureIs) {
-    const std::int64_t at = soundClockAfter(*sound, 0, std::chrono::milliseconds(400));
-    EXPECT_NEAR(at, 4'000'000, kTolerance);
+    auto [start, drift] = soundClock(*sound, 0);
+    EXPECT_NEAR(start, 0, kTolerance);
+    EXPECT_NEAR(drift, 0, kTolerance);
 }
 
 TEST_F(AudioClock, AfterASeekTheClockRunsFromTheNewPosition) {
     for (std::int64_t from : {3 * kSecond, kSecond / 2, 2 * kSecond}) {
-        const std::int64_t at = soundClockAfter(*sound, from, std::chrono::milliseconds(300));
-        EXPECT_NEAR(at, from + 3'000'000, kTolerance) << from;
+        auto [start, drift] = soundClock(*sound, from);
+        EXPECT_NEAR(start, from, kTolerance) << from;
+        EXPECT_NEAR(drift, 0, kTolerance) << from;
     }
 }
 
