@@ -14,7 +14,7 @@ constexpr std::int64_t kFirstBackOff100ns = 10'000'000;
 constexpr int kBackOffs = 5;
 // After a jump, frames no other frame refers to are decoded only from this
 // long before the target on (and cached from there).
-constexpr std::int64_t kDecodeEverythingBefore100ns = 5'000'000;
+constexpr std::int64_t kDecodeEverythingBefore100ns = 2'000'000;
 
 }  // namespace
 

@@ -298,7 +298,11 @@ std::int64_t Player::Impl::endTime100ns() const { return info_.duration100ns; }
 void Player::Impl::decodeLoop() {
     std::unique_lock lock(lock_);
     for (;;) {
-        const auto framesWanted = [&] { return !decoderEnded_ && queue_.size() < kQueueDepth; };
+        // Paused, one frame ahead is enough (a step forward finds it), and a
+        // new seek does not wait behind a deeper queue being filled.
+        const auto framesWanted = [&] {
+            return !decoderEnded_ && queue_.size() < (playing_ ? kQueueDepth : 1);
+        };
         wake_.wait(lock, [&] {
             return quit_ || seekRequest_ || framesWanted() ||
                    (!playing_ && source_->canExtendBackward());

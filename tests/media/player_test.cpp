@@ -440,10 +440,11 @@ TEST(FrameSourceTest, FramesBeforeTheRunAreDecodedBehindItAndStepsBackStayCached
     };
     EXPECT_EQ(number(source.seekTo(110 * frameTime)), 110);
     ASSERT_TRUE(source.canExtendBackward());
+    // The group the target is in, then the one before, as idle time allows.
     const std::size_t before = source.cachedFrames();
-    source.extendBackward({});
+    for (int round = 0; round < 2 && source.canExtendBackward(); ++round) source.extendBackward({});
     const std::size_t cached = source.cachedFrames();
-    EXPECT_GE(cached, before + 100);           // the whole group before
+    EXPECT_GE(cached, before + 100);
     EXPECT_FALSE(source.canExtendBackward());  // it starts the file now
     for (int frame = 109; frame >= 60; --frame) {
         EXPECT_EQ(number(source.seekTo(frame * frameTime)), frame);
