@@ -135,6 +135,7 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
         info_.averageFrameTime100ns = 1e7 * decoder_->framerate.den / decoder_->framerate.num;
     packet_ = av_packet_alloc();
     audioFrame_ = av_frame_alloc();
+    chunkCounted_ = std::string(format_->iformat->name) == "avi";
 
     if (timeline) {
         timeline_ = std::move(timeline);
@@ -164,7 +165,15 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
 
     const std::int64_t end =
         timeline_->end100ns >= 0 ? timeline_->end100ns : endOf(format_, stream);
-    info_.duration100ns = std::max<std::int64_t>(0, end - timeline_->origin100ns);
+    // Where packets carry only decode times (AVI), the decoder dates each
+    // frame by its decode time plus its reordering delay: the first frame and
+    // the last move alike, while the container's end stays a decode time.
+    // The length then counts from the first decode time, so that the last
+    // frame lies inside it.
+    std::int64_t start = timeline_->origin100ns;
+    if (purpose == Purpose::Video && firstPacket100ns_ != kUnknownTime && !firstPacketTimed_)
+        start = std::min(start, firstPacket100ns_);
+    info_.duration100ns = std::max<std::int64_t>(0, end - start);
     return Status::success();
 }
 
@@ -218,6 +227,48 @@ void MediaFile::followSegments(AVPacket* packet) {
     }
 }
 
+// AVI stores no times: the demuxer counts the chunks it reads, so damaged
+// data it skips (a chunk header overwritten) moves every later frame earlier,
+// while a seek takes its count from the index.  Where a chunk the index lists
+// was counted differently, the difference is noted from that chunk on, and a
+// frame decoded from there is moved by it: playing through the damage and
+// seeking past it then agree.  The frames' own times stay as the decoder
+// gives them (a frame held back for reordering is dated by the packet that
+// released it, which must not take a later chunk's difference).
+void MediaFile::noteIndexShift(const AVPacket* packet) {
+    if (!chunkCounted_ || packet->pos < 0 || packet->dts == AV_NOPTS_VALUE) return;
+    AVStream* stream = format_->streams[stream_];
+    // The last entry at or before the packet (entries are in file order);
+    // it lists the packet when it names the header just before its data.
+    int low = 0;
+    int high = avformat_index_get_entries_count(stream);
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (avformat_index_get_entry(stream, middle)->pos <= packet->pos)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == 0) return;
+    const AVIndexEntry* entry = avformat_index_get_entry(stream, low - 1);
+    constexpr std::int64_t kChunkHeaderBytes = 8;
+    if (packet->pos - entry->pos > kChunkHeaderBytes) return;
+    const std::int64_t shift100ns =
+        toContainerTime(entry->timestamp - packet->dts, stream->time_base);
+    const std::int64_t last100ns = indexShifts_.empty() ? 0 : indexShifts_.back().shift100ns;
+    if (shift100ns != last100ns) indexShifts_.push_back({packet->pos, shift100ns});
+}
+
+// The difference noted for the packet at `pos` (unknown: the latest).
+std::int64_t MediaFile::indexShiftAt(std::int64_t pos) const {
+    std::int64_t shift100ns = 0;
+    for (const IndexShift& noted : indexShifts_) {
+        if (pos >= 0 && noted.pos > pos) break;
+        shift100ns = noted.shift100ns;
+    }
+    return shift100ns;
+}
+
 // Reads the whole file once: the pieces of a joined program stream, its key
 // frames with their times, and its end.
 void MediaFile::scanWholeFile(MediaTimeline& timeline) {
@@ -264,6 +315,7 @@ void MediaFile::rewind() {
     segment_ = 0;
     segmentOffset100ns_ = 0;
     lastPacket100ns_ = kUnknownTime;
+    indexShifts_.clear();
 }
 
 // Reads packets until one of our stream arrives; false at the end of the
@@ -281,6 +333,12 @@ bool MediaFile::readPacketForStream() {
         errors = 0;
         if (packet_->stream_index == stream_) {
             followSegments(packet_);
+            noteIndexShift(packet_);
+            if (firstPacket100ns_ == kUnknownTime && packet_->dts != AV_NOPTS_VALUE) {
+                firstPacket100ns_ =
+                    toContainerTime(packet_->dts, format_->streams[stream_]->time_base);
+                firstPacketTimed_ = packet_->pts != AV_NOPTS_VALUE;
+            }
             return true;
         }
         av_packet_unref(packet_);
@@ -326,7 +384,7 @@ FramePtr MediaFile::decodeVideoFrame() {
     }
     std::int64_t time = kUnknownTime;
     if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
-        time = toMediaTime(frame->best_effort_timestamp);
+        time = toMediaTime(frame->best_effort_timestamp) + indexShiftAt(frame->pkt_pos);
     else if (lastTime100ns_ != kUnknownTime)
         time = lastTime100ns_ + frameStep100ns();
     lastTime100ns_ = time;
@@ -349,7 +407,8 @@ const AVFrame* MediaFile::readAudioFrame(std::int64_t* time100ns) {
         av_frame_unref(audioFrame_);
         if (!receive(audioFrame_)) return nullptr;
         if (audioFrame_->best_effort_timestamp != AV_NOPTS_VALUE)
-            lastTime100ns_ = toMediaTime(audioFrame_->best_effort_timestamp);
+            lastTime100ns_ = toMediaTime(audioFrame_->best_effort_timestamp) +
+                             indexShiftAt(audioFrame_->pkt_pos);
         else if (lastTime100ns_ == kUnknownTime)
             lastTime100ns_ = 0;
     }
@@ -397,6 +456,7 @@ void MediaFile::seekBefore(std::int64_t time100ns) {
     demuxEnded_ = false;
     lastPacket100ns_ = kUnknownTime;
     lastTime100ns_ = kUnknownTime;
+    indexShifts_.clear();  // the demuxer counts afresh from the index
 }
 
 bool MediaFile::indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const {

@@ -121,6 +121,8 @@ private:
     bool readPacketForStream();
     bool receive(AVFrame* frame);
     void followSegments(AVPacket* packet);
+    void noteIndexShift(const AVPacket* packet);
+    std::int64_t indexShiftAt(std::int64_t pos) const;
     void scanWholeFile(MediaTimeline& timeline);
     void rewind();
     FramePtr decodeVideoFrame();
@@ -144,6 +146,18 @@ private:
     std::int64_t lastKnownPos_ = -1;
     std::vector<MediaTimeline::Segment>* foundSegments_ = nullptr;  // while scanning
     std::int64_t skipBefore100ns_ = 0;
+    // The decode time of the file's first packet (container time) and
+    // whether it carried a presentation time too.
+    std::int64_t firstPacket100ns_ = kUnknownTime;
+    bool firstPacketTimed_ = false;
+    bool chunkCounted_ = false;  // the demuxer dates packets by counting chunks (AVI)
+    // Since the last seek: from which packet on (file position) the count
+    // differs from the index by how much (container time), in file order.
+    struct IndexShift {
+        std::int64_t pos;
+        std::int64_t shift100ns;
+    };
+    std::vector<IndexShift> indexShifts_;
     MediaInfo info_;
 };
 
