@@ -64,7 +64,11 @@ gdi::ImageView BgrConverter::convert(const AVFrame* frame) {
                                  0, 1 << 16, 1 << 16);
     }
     int stride = gdi::dibLineSize(24, frame->width);
-    pixels_.resize(static_cast<std::size_t>(stride) * frame->height);
+    // swscale writes its rows in whole blocks of pixels, so a row whose width
+    // is not a multiple of them runs past its end (by 44 bytes at most, in
+    // FFmpeg 5.1); after the last row that is past the picture.
+    constexpr std::size_t kOverrunBytes = 256;
+    pixels_.resize(static_cast<std::size_t>(stride) * frame->height + kOverrunBytes);
     std::uint8_t* planes[4] = {pixels_.data(), nullptr, nullptr, nullptr};
     int strides[4] = {stride, 0, 0, 0};
     if (sws_scale(scaler_, frame->data, frame->linesize, 0, frame->height, planes, strides) !=

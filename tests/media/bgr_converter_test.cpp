@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 extern "C" {
 #include <libavutil/frame.h>
@@ -57,6 +58,20 @@ TEST(BgrConverter, ConvertsWithTheStreamsMatrixAndRange) {
         auto picture = converter.convert(frame);
         ASSERT_FALSE(picture.empty()) << c.what;
         EXPECT_NEAR(picture.pixel(c.width / 2, c.height / 2)[1], c.green, 3) << c.what;
+        av_frame_free(&frame);
+    }
+}
+
+// Widths whose rows swscale finishes in whole blocks of pixels, writing past
+// the last row; with each, the pixels come out right and the heap stays whole.
+TEST(BgrConverter, ConvertsWidthsThatAreNotAMultipleOfItsBlocks) {
+    for (int width : {2, 318, 346, 350, 714}) {
+        AVFrame* frame = flatFrame(width, 262, 126, 128, 128);
+        auto converter = std::make_unique<BgrConverter>();
+        auto picture = converter->convert(frame);
+        ASSERT_FALSE(picture.empty()) << width;
+        EXPECT_NEAR(picture.pixel(width - 1, 261)[1], 128, 3) << width;
+        converter.reset();  // the heap notices damage past the buffer here
         av_frame_free(&frame);
     }
 }
