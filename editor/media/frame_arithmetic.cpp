@@ -85,6 +85,11 @@ std::int32_t frameAt(std::int64_t position100ns, std::int64_t frameTime100ns) {
         std::nearbyint(static_cast<double>(position100ns) / static_cast<double>(frameTime100ns)));
 }
 
+std::int64_t framePosition(std::int64_t position100ns, std::int64_t frameTime100ns) {
+    if (frameTime100ns <= 0) return position100ns;
+    return static_cast<std::int64_t>(frameAt(position100ns, frameTime100ns)) * frameTime100ns;
+}
+
 std::int64_t positionMs(std::int64_t position100ns, bool palVideo) {
     std::int64_t ms = position100ns / 10'000;
     if (palVideo && position100ns % 10'000 != 0) ++ms;

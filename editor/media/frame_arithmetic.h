@@ -50,6 +50,9 @@ std::int32_t wholeFps(std::int64_t frameTime100ns);
 
 // round(position / frame time), ties to even.
 std::int32_t frameAt(std::int64_t position100ns, std::int64_t frameTime100ns);
+// The start of that frame: frameAt(position) x frame time (the position
+// itself when no medium is open).
+std::int64_t framePosition(std::int64_t position100ns, std::int64_t frameTime100ns);
 // The position in milliseconds for the time display; in PAL mode a partial
 // millisecond counts as a whole one.
 std::int64_t positionMs(std::int64_t position100ns, bool palVideo);

@@ -10,8 +10,14 @@ constexpr std::int32_t kSamplesPerVideoStep = 7;
 
 }  // namespace
 
+// The graph shows the frame that covers the position it is given, while the
+// time panel names the position rounded to a frame.  A position between two
+// frames (the end of a file whose length is not a whole number of frames,
+// a step from where playback was paused) would show the frame before the one
+// the panel names; the graph is given the start of the panel's frame.
 void Transport::setPosition(std::int64_t position100ns) {
-    if (player_.canSeek()) player_.seek(position100ns);
+    if (player_.canSeek())
+        player_.seek(frame_arithmetic::framePosition(position100ns, media_.FrameTime));
 }
 
 void Transport::BT_StartClick() {

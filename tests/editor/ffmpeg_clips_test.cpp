@@ -66,6 +66,10 @@ struct Clip {
         clip.picture = std::move(source);
         return *this;
     }
+    Clip& copiedFrom(double seconds) {
+        clip.copiedFromSeconds = seconds;
+        return *this;
+    }
     Clip& damaged(Damage damage, double at) {
         clip.damage = damage;
         clip.damageAt = at;
@@ -91,6 +95,24 @@ const std::vector<Case>& cases() {
             .rate("30000/1001")
             .jumpTo(26),
         Clip("x264.avi", "H.264 with B-frames in AVI", kX264).jumpTo(26),
+        Clip("x264_long_gop.mkv", "H.264 with a key frame every 10 s, HandBrake's default",
+             {"-c:v", "libx264", "-preset", "veryfast", "-crf", "22", "-g", "250"})
+            .seconds(12)
+            .jumpTo(252),
+        Clip("x264_odd_size.mp4", "H.264 at 350 x 262 (rows not a multiple of 4 bytes)", kX264)
+            .size(350, 262)
+            .jumpTo(26),
+        Clip("x264_no_edit_list.mp4", "H.264 with B-frames in MP4 without an edit list",
+             with(kX264, {"-use_editlist", "0"}))
+            .jumpTo(26),
+        Clip("copied_cut.mp4", "H.264 in MP4 cut at 1.3 s without re-encoding", kX264)
+            .sound()
+            .copiedFrom(1.3)
+            .jumpTo(26),
+        Clip("copied_cut.mkv", "H.264 in Matroska cut at 1.3 s without re-encoding", kX264)
+            .sound()
+            .copiedFrom(1.3)
+            .jumpTo(26),
         Clip("x264_open_gop.mkv", "H.264 with open groups (recovery points) in Matroska",
              with(kX264, {"-x264-params", "open-gop=1"}))
             .jumpTo(26),
@@ -131,6 +153,11 @@ const std::vector<Case>& cases() {
               "-output_ts_offset", "10", "-f", "mpegts"})
             .sound()
             .jumpTo(26),
+        Clip("clock_wrap.ts", "MPEG-2 transport stream whose 33-bit clock wraps at 2 s",
+             {"-c:v", "mpeg2video", "-bf", "2", "-g", "12", "-b:v", "2M", "-c:a", "mp2",
+              "-output_ts_offset", "95441.7", "-f", "mpegts"})
+            .sound()
+            .jumpTo(56),
         Clip("x264.m2ts", "H.264 in a BDAV transport stream, as camcorders write it",
              with(kX264, {"-c:a", "ac3", "-mpegts_m2ts_mode", "1", "-f", "mpegts"}))
             .sound()

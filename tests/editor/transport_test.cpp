@@ -81,6 +81,30 @@ TEST_F(TransportTest, SingleStepsStayInsideTheMedium) {
     }
 }
 
+// Between two frames (paused in playback, or the end of a file that is not a
+// whole number of frames long) a step goes to the frame the time panel will
+// name, not to the one that covers the position.
+TEST_F(TransportTest, StepsFromBetweenFramesShowThePanelsFrame) {
+    struct Case {
+        std::int64_t from;
+        bool forward;
+        std::int64_t to;
+    } cases[] = {
+        {10 * kPal + kPal * 6 / 10, true, 12 * kPal},   // 11.6 frames: panel 12
+        {10 * kPal + kPal * 6 / 10, false, 10 * kPal},  // 9.6 frames: panel 10
+        {10 * kPal + kPal * 4 / 10, false, 9 * kPal},
+        {10 * kPal + kPal / 2, false, 10 * kPal},  // 9.5: ties to even
+    };
+    for (const Case& c : cases) {
+        player.position = c.from;
+        if (c.forward)
+            transport.BT_QJFrameClick();
+        else
+            transport.BT_HTFrameClick();
+        EXPECT_EQ(player.position, c.to) << c.from;
+    }
+}
+
 TEST_F(TransportTest, StopSnapsToTheNearestFrameTiesToEven) {
     for (auto [from, frame] : {std::pair{kPal * 3 / 2, 2},
                                {kPal * 5 / 2, 2},
