@@ -93,9 +93,18 @@ protected:
         QCoreApplication::sendEvent(main.LineImage, &release);
     }
 
+    // Plays until the position has passed `frames` frame times.
+    static void playPast(TMain& main, int frames) {
+        main.BT_Play->click();
+        ASSERT_TRUE(media_tests::processEventsUntil([&] {
+            return main.FilterGraph->position100ns() > frames * main.media.FrameTime;
+        }));
+    }
+
     // Open (frame 0), forward x5, to end and back x3, a timeline jump to
     // `jumpFrame` (just after a key frame) and back x6 across the group
-    // before, every command again after the end, play and stop, snapshot.
+    // before, every command again after the end, play and stop, steps and a
+    // click while playing, playing into the end, snapshot.
     void walk(int jumpFrame) {
         TMain main;
         open(main);
@@ -142,12 +151,37 @@ protected:
         EXPECT_EQ(expectAgreement(main, "forward after the end"), 1);
 
         // Play and stop: the stop lands on a frame the picture and the grab
-        // copy agree on.
-        main.BT_Play->click();
-        ASSERT_TRUE(media_tests::processEventsUntil(
-            [&] { return main.FilterGraph->position100ns() > 6 * main.media.FrameTime; }));
+        // copy agree on.  A step or a click while playing starts from wherever
+        // playback was, between two frames.
+        playPast(main, 6);
         main.BT_Stop->click();
         EXPECT_GT(expectAgreement(main, "stop after play"), 5);
+        playPast(main, 9);
+        main.BT_QJFrame->click();
+        EXPECT_GT(expectAgreement(main, "forward while playing"), 9);
+        playPast(main, 12);
+        main.BT_HTFrame->click();
+        EXPECT_GT(expectAgreement(main, "back while playing"), 10);
+        playPast(main, 15);
+        clickStrip(main, 3);
+        EXPECT_EQ(expectAgreement(main, "timeline click while playing"), 3);
+
+        // Played into the end of the stream: the picture stops on the last
+        // frame, and every command still moves it.
+        clickStrip(main, main.media.FrameCount - 6);
+        main.BT_Play->click();
+        ASSERT_TRUE(media_tests::processEventsUntil([&] {
+            return main.FilterGraph->player().state() != platform::media::State::Running;
+        }));
+        EXPECT_EQ(panelFrame(main), main.media.FrameCount) << "played to the end";
+        EXPECT_EQ(grabbedFrame(main), reference_.back().number) << "played to the end";
+        EXPECT_EQ(screenFrame(main), reference_.back().number) << "played to the end";
+        main.BT_HTFrame->click();
+        expectAgreement(main, "back after playing to the end");
+        main.BT_Start->click();
+        EXPECT_EQ(expectAgreement(main, "to start after playing to the end"), 0);
+        main.BT_QJFrame->click();
+        EXPECT_EQ(expectAgreement(main, "forward after playing to the end"), 1);
 
         // The snapshot is the frame on screen.
         dialogs.answerFile((folder() / "snap.bmp").string());

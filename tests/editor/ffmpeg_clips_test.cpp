@@ -70,9 +70,10 @@ struct Clip {
         clip.copiedFromSeconds = seconds;
         return *this;
     }
-    Clip& damaged(Damage damage, double at) {
+    Clip& damaged(Damage damage, double at, int blockBytes = 1) {
         clip.damage = damage;
         clip.damageAt = at;
+        clip.blockBytes = blockBytes;
         return *this;
     }
     Case jumpTo(int frame) const { return {clip, frame}; }
@@ -147,6 +148,25 @@ const std::vector<Case>& cases() {
             .size(352, 288)
             .seconds(3)
             .sound()
+            .jumpTo(32),
+        Clip("pal_dvd_part2.vob", "The second VOB file of a PAL DVD title (begins mid-group)",
+             {"-target", "pal-dvd", "-f", "vob"})
+            .size(720, 576)
+            .seconds(6)
+            .sound()
+            .damaged(Damage::StartCut, 0.4, 2048)
+            .jumpTo(32),
+        Clip("dvb_cut.ts", "A broadcast recording in a transport stream begun mid-group",
+             {"-c:v", "mpeg2video", "-bf", "2", "-g", "12", "-b:v", "2M", "-c:a", "mp2", "-f",
+              "mpegts"})
+            .seconds(6)
+            .sound()
+            .damaged(Damage::StartCut, 0.3, 188)
+            .jumpTo(32),
+        Clip("h264_cut.ts", "H.264 broadcast recording begun mid-group", with(kX264, {"-c:a", "mp2", "-f", "mpegts"}))
+            .seconds(6)
+            .sound()
+            .damaged(Damage::StartCut, 0.3, 188)
             .jumpTo(32),
         Clip("mpeg2.ts", "MPEG-2 in a transport stream starting at 10 s",
              {"-c:v", "mpeg2video", "-bf", "2", "-g", "12", "-b:v", "2M", "-c:a", "mp2",
@@ -254,9 +274,10 @@ protected:
         CommandWalk::SetUp();
         ASSERT_TRUE(fixtures::ffmpegAvailable()) << "the ffmpeg command is needed";
         path_ = clipPath(GetParam().clip);
-        reference_ = fixtures::ffmpegReferenceFrames(path_, GetParam().clip.damage == Damage::None
-                                                                ? std::filesystem::path()
-                                                                : fixtures::intactCopy(path_));
+        // Overwritten data: the intact copy tells the times of the packets.
+        reference_ = fixtures::ffmpegReferenceFrames(
+            path_, GetParam().clip.damage == Damage::Scribbled ? fixtures::intactCopy(path_)
+                                                               : std::filesystem::path());
         ASSERT_GT(reference_.size(), 30u) << GetParam().clip.shape;
     }
 };
