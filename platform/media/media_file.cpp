@@ -113,6 +113,7 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
         if (rate.num > 0 && rate.den > 0) info_.averageFrameTime100ns = 1e7 * rate.den / rate.num;
     }
 
+    purpose_ = purpose;
     stream_ = purpose == Purpose::Video ? video : audio;
     if (stream_ < 0) return Status::failure("no such stream in " + path.string());
     AVStream* stream = format_->streams[stream_];
@@ -155,6 +156,9 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
                 own->origin100ns = firstVideo_->time100ns;
                 const_cast<DecodedFrame&>(*firstVideo_).time100ns = 0;
                 lastTime100ns_ = 0;
+                if (firstPacket100ns_ != kUnknownTime && !firstPacketTimed_)
+                    own->pictureDelay100ns =
+                        std::max<std::int64_t>(0, own->origin100ns - firstPacket100ns_);
             }
         } else if (receive(audioFrame_)) {
             firstAudioPending_ = true;
@@ -165,15 +169,11 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
 
     const std::int64_t end =
         timeline_->end100ns >= 0 ? timeline_->end100ns : endOf(format_, stream);
-    // Where packets carry only decode times (AVI), the decoder dates each
-    // frame by its decode time plus its reordering delay: the first frame and
-    // the last move alike, while the container's end stays a decode time.
-    // The length then counts from the first decode time, so that the last
-    // frame lies inside it.
-    std::int64_t start = timeline_->origin100ns;
-    if (purpose == Purpose::Video && firstPacket100ns_ != kUnknownTime && !firstPacketTimed_)
-        start = std::min(start, firstPacket100ns_);
-    info_.duration100ns = std::max<std::int64_t>(0, end - start);
+    // The container's end of a file without presentation times is a decode
+    // time too: the length counts from the first decode time, so that the
+    // last picture lies inside it.
+    info_.duration100ns =
+        std::max<std::int64_t>(0, end - timeline_->origin100ns + timeline_->pictureDelay100ns);
     return Status::success();
 }
 
@@ -182,13 +182,17 @@ std::int64_t MediaFile::frameStep100ns() const {
                                             : 400'000;
 }
 
+std::int64_t MediaFile::origin100ns() const {
+    return purpose_ == Purpose::Audio ? timeline_->origin100ns - timeline_->pictureDelay100ns
+                                      : timeline_->origin100ns;
+}
+
 std::int64_t MediaFile::toMediaTime(std::int64_t timestamp) const {
-    return toContainerTime(timestamp, format_->streams[stream_]->time_base) -
-           timeline_->origin100ns;
+    return toContainerTime(timestamp, format_->streams[stream_]->time_base) - origin100ns();
 }
 
 std::int64_t MediaFile::fromMediaTime(std::int64_t time100ns) const {
-    return av_rescale_q(time100ns + timeline_->origin100ns, kMediaTimeBase,
+    return av_rescale_q(time100ns + origin100ns(), kMediaTimeBase,
                         format_->streams[stream_]->time_base);
 }
 
@@ -426,7 +430,7 @@ void MediaFile::seekBefore(std::int64_t time100ns) {
     const std::vector<MediaTimeline::Key>& keys = timeline_->keys;
     if (!keys.empty()) {
         // By the key frames read at open: the last one at or before the time.
-        const std::int64_t at = time100ns + timeline_->origin100ns;
+        const std::int64_t at = time100ns + origin100ns();
         std::int64_t pos = 0;
         for (const auto& key : keys)
             if (key.time100ns <= at && time100ns > 0) pos = key.pos;
@@ -441,7 +445,7 @@ void MediaFile::seekBefore(std::int64_t time100ns) {
     } else {
         // Rounded down: the key frame found is never after the time.
         std::int64_t timestamp =
-            av_rescale_q_rnd(time100ns + timeline_->origin100ns, kMediaTimeBase,
+            av_rescale_q_rnd(time100ns + origin100ns(), kMediaTimeBase,
                              format_->streams[stream_]->time_base, AV_ROUND_DOWN);
         int result = av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD);
         if (result < 0)
@@ -461,11 +465,11 @@ void MediaFile::seekBefore(std::int64_t time100ns) {
 
 bool MediaFile::indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const {
     if (!timeline_->keys.empty()) {
-        const std::int64_t at = time100ns + timeline_->origin100ns;
+        const std::int64_t at = time100ns + origin100ns();
         bool found = false;
         for (const auto& key : timeline_->keys)
             if (key.time100ns <= at) {
-                *keyTime100ns = key.time100ns - timeline_->origin100ns;
+                *keyTime100ns = key.time100ns - origin100ns();
                 found = true;
             }
         return found;

@@ -58,6 +58,13 @@ struct MediaTimeline {
     };
     std::vector<Key> keys;
     std::int64_t end100ns = -1;  // container time of the end when read through; -1 unknown
+    // Where packets carry only decode times (AVI), the decoder dates each
+    // picture its reordering delay after its decode time (one frame for
+    // MPEG-4 with B-frames, two for H.264), while the first picture belongs
+    // at the first decode time.  The sound is not delayed: its container
+    // times count from this much before the origin, so that it starts with
+    // the first picture, as in a player that shows chunk n at n frame times.
+    std::int64_t pictureDelay100ns = 0;
 };
 using FramePtr = std::shared_ptr<const DecodedFrame>;
 
@@ -126,6 +133,7 @@ private:
     void scanWholeFile(MediaTimeline& timeline);
     void rewind();
     FramePtr decodeVideoFrame();
+    std::int64_t origin100ns() const;  // container time of media time 0 for this stream
     std::int64_t toMediaTime(std::int64_t timestamp) const;
     std::int64_t fromMediaTime(std::int64_t time100ns) const;
 
@@ -133,6 +141,7 @@ private:
     AVCodecContext* decoder_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVFrame* audioFrame_ = nullptr;
+    Purpose purpose_ = Purpose::Video;
     int stream_ = -1;
     std::shared_ptr<const MediaTimeline> timeline_;
     bool demuxEnded_ = false;
