@@ -62,6 +62,7 @@ public:
     // allocates crosses threads); it fires on the UI thread.
     QTimer endTimer_;
     std::atomic<int> endedSession_{-1};
+    std::atomic<std::uint64_t> endedGeneration_{0};  // the seek the posted end followed
     void onEndOfStream();
 
     // Streaming thread's outlets; under hookLock_, which the streaming thread
@@ -285,8 +286,12 @@ std::int64_t Player::Impl::position() const {
                                     std::max<std::int64_t>(info_.duration100ns, 0));
 }
 
+// The end as the streaming thread saw it, unless it has been left since it
+// was posted: paused (a timeline click at the end runs and pauses the graph)
+// or moved by a seek.
 void Player::Impl::onEndOfStream() {
     if (endedSession_.exchange(-1) != session_ || !open_) return;
+    if (state_ != State::Running || endedGeneration_ != generation_) return;
     pause();
     clock_.hold(info_.duration100ns);
     if (endHandler_) endHandler_();
@@ -370,6 +375,7 @@ void Player::Impl::streamLoop() {
             std::int64_t left100ns = endTime100ns() - clock_.now100ns();
             if (left100ns <= 0) {
                 endPosted_ = true;
+                endedGeneration_ = generation_.load();
                 endedSession_ = session_.load();
                 QMetaObject::invokeMethod(&endTimer_, "start", Qt::QueuedConnection);
                 continue;

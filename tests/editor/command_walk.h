@@ -96,9 +96,8 @@ protected:
     // Plays until the position has passed `frames` frame times.
     static void playPast(TMain& main, int frames) {
         main.BT_Play->click();
-        ASSERT_TRUE(media_tests::processEventsUntil([&] {
-            return main.FilterGraph->position100ns() > frames * main.media.FrameTime;
-        }));
+        ASSERT_TRUE(media_tests::processEventsUntil(
+            [&] { return main.FilterGraph->position100ns() > frames * main.media.FrameTime; }));
     }
 
     // Open (frame 0), forward x5, to end and back x3, a timeline jump to
@@ -153,15 +152,23 @@ protected:
         // Play and stop: the stop lands on a frame the picture and the grab
         // copy agree on.  A step or a click while playing starts from wherever
         // playback was, between two frames.
+        // (Far from the end: an end heard late must not have moved it there.)
+        const int farFromTheEnd = main.media.FrameCount / 2;
         playPast(main, 6);
         main.BT_Stop->click();
-        EXPECT_GT(expectAgreement(main, "stop after play"), 5);
+        const int stopped = expectAgreement(main, "stop after play");
+        EXPECT_GT(stopped, 5);
+        EXPECT_LT(stopped, farFromTheEnd);
         playPast(main, 9);
         main.BT_QJFrame->click();
-        EXPECT_GT(expectAgreement(main, "forward while playing"), 9);
+        const int stepped = expectAgreement(main, "forward while playing");
+        EXPECT_GT(stepped, 9);
+        EXPECT_LT(stepped, farFromTheEnd);
         playPast(main, 12);
         main.BT_HTFrame->click();
-        EXPECT_GT(expectAgreement(main, "back while playing"), 10);
+        const int back = expectAgreement(main, "back while playing");
+        EXPECT_GT(back, 10);
+        EXPECT_LT(back, farFromTheEnd);
         playPast(main, 15);
         clickStrip(main, 3);
         EXPECT_EQ(expectAgreement(main, "timeline click while playing"), 3);
@@ -170,9 +177,8 @@ protected:
         // frame, and every command still moves it.
         clickStrip(main, main.media.FrameCount - 6);
         main.BT_Play->click();
-        ASSERT_TRUE(media_tests::processEventsUntil([&] {
-            return main.FilterGraph->player().state() != platform::media::State::Running;
-        }));
+        ASSERT_TRUE(media_tests::processEventsUntil(
+            [&] { return main.FilterGraph->player().state() != platform::media::State::Running; }));
         EXPECT_EQ(panelFrame(main), main.media.FrameCount) << "played to the end";
         EXPECT_EQ(grabbedFrame(main), reference_.back().number) << "played to the end";
         EXPECT_EQ(screenFrame(main), reference_.back().number) << "played to the end";

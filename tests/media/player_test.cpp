@@ -293,6 +293,28 @@ TEST_F(PlayerTest, EndOfStreamIsPostedToTheUiThread) {
     EXPECT_EQ(calls, 2);
 }
 
+// An end reached and left again before the UI thread hears of it (a click on
+// the timeline at the end runs and pauses the graph, then seeks) ends
+// nothing: the position stays where the seek put it, and playing goes on.
+TEST_F(PlayerTest, AnEndLeftBeforeItIsHeardEndsNothing) {
+    int calls = 0;
+    player.setEndOfStreamHandler([&] { ++calls; });
+    ASSERT_TRUE(player.open(clipFolder() / "pal25.avi"));
+    constexpr std::int64_t kFrame = 400'000;
+    for (bool pauseFirst : {true, false}) {
+        ASSERT_TRUE(player.seek(player.duration100ns()));
+        player.run();
+        // Time for the streaming thread to find the end and post it.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (pauseFirst) player.pause();
+        ASSERT_TRUE(player.seek(10 * kFrame));
+        player.pause();
+        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        EXPECT_EQ(calls, 0) << pauseFirst;
+        EXPECT_NEAR(player.position100ns(), 10 * kFrame, kFrame / 2) << pauseFirst;
+    }
+}
+
 // What the plug-ins get (the grab copy) and what the screen shows are one
 // frame after every pause, with the renderer keeping up and with a renderer so
 // slow that late frames are dropped.
