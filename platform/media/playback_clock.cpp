@@ -1,5 +1,7 @@
 #include "platform/media/playback_clock.h"
 
+#include <algorithm>
+
 namespace platform::media {
 
 std::int64_t steadyNowNs() {
@@ -19,6 +21,7 @@ void PlaybackClock::start(std::int64_t time100ns, double rate) {
     rate_ = rate;
     anchor100ns_ = time100ns;
     anchorAt_ = Steady::now();
+    highest100ns_ = time100ns;
 }
 
 void PlaybackClock::hold(std::int64_t time100ns) {
@@ -35,15 +38,20 @@ bool PlaybackClock::running() const {
 std::int64_t PlaybackClock::now100ns() const {
     std::lock_guard guard(lock_);
     if (!running_) return anchor100ns_;
+    std::int64_t now100ns;
     // While sound is heard, its position leads; between the device's reads
     // the time since the last read is added at the playback rate.
     if (audio_ != nullptr && audio_->valid.load()) {
         auto sinceReadNs = static_cast<double>(steadyNowNs() - audio_->readAtNs.load());
-        return audio_->time100ns.load() + static_cast<std::int64_t>(sinceReadNs / 100.0 * rate_);
+        now100ns =
+            audio_->time100ns.load() + static_cast<std::int64_t>(sinceReadNs / 100.0 * rate_);
+    } else {
+        auto elapsed =
+            std::chrono::duration<double, std::ratio<1, 10'000'000>>(Steady::now() - anchorAt_);
+        now100ns = anchor100ns_ + static_cast<std::int64_t>(elapsed.count() * rate_);
     }
-    auto elapsed =
-        std::chrono::duration<double, std::ratio<1, 10'000'000>>(Steady::now() - anchorAt_);
-    return anchor100ns_ + static_cast<std::int64_t>(elapsed.count() * rate_);
+    highest100ns_ = std::max(highest100ns_, now100ns);
+    return highest100ns_;
 }
 
 }  // namespace platform::media

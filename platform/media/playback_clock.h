@@ -16,8 +16,10 @@ struct AudioPosition {
 };
 
 // The media clock playback is paced by: the system clock, or the sound
-// device's position while sound is playing.  Any thread may read it; the UI
-// thread sets it.
+// device's position while sound is playing.  While it runs it never goes
+// back: the system clock runs on while the device starts, and the device's
+// first positions can be behind it by the device's latency.  Any thread may
+// read it; the UI thread sets it.
 class PlaybackClock {
 public:
     void setAudioPosition(const AudioPosition* audio);
@@ -35,6 +37,7 @@ private:
     double rate_ = 1.0;
     std::int64_t anchor100ns_ = 0;
     Steady::time_point anchorAt_{};
+    mutable std::int64_t highest100ns_ = 0;  // the latest time told since start
     const AudioPosition* audio_ = nullptr;
 };
 

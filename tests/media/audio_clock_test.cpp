@@ -119,3 +119,30 @@ TEST(AudioClockPlayer, PositionFollowsTheSoundAfterASeek) {
 }
 
 }  // namespace
+
+namespace {
+
+// The system clock runs while the sound device starts; the device's first
+// positions come from behind it: the clock waits for them instead of going
+// back (a stop then would land on an earlier frame than the one shown).
+TEST(PlaybackClockTest, NeverGoesBackWhileRunning) {
+    PlaybackClock clock;
+    AudioPosition sound;
+    clock.setAudioPosition(&sound);
+    clock.start(kSecond, 1.0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    const std::int64_t before = clock.now100ns();
+    EXPECT_GT(before, kSecond);
+    sound.time100ns = kSecond;  // the device starts where the clock started
+    sound.readAtNs = steadyNowNs();
+    sound.valid = true;
+    EXPECT_GE(clock.now100ns(), before);
+    // A new start or a hold sets the clock where it is told.
+    clock.start(0, 1.0);
+    sound.valid = false;
+    EXPECT_LT(clock.now100ns(), before);
+    clock.hold(5);
+    EXPECT_EQ(clock.now100ns(), 5);
+}
+
+}  // namespace
