@@ -163,7 +163,8 @@ const std::vector<Case>& cases() {
             .sound()
             .damaged(Damage::StartCut, 0.3, 188)
             .jumpTo(32),
-        Clip("h264_cut.ts", "H.264 broadcast recording begun mid-group", with(kX264, {"-c:a", "mp2", "-f", "mpegts"}))
+        Clip("h264_cut.ts", "H.264 broadcast recording begun mid-group",
+             with(kX264, {"-c:a", "mp2", "-f", "mpegts"}))
             .seconds(6)
             .sound()
             .damaged(Damage::StartCut, 0.3, 188)
@@ -186,6 +187,11 @@ const std::vector<Case>& cases() {
              {"-c:v", "wmv2", "-b:v", "1M", "-g", "12", "-c:a", "wmav2"})
             .sound()
             .jumpTo(26),
+        Clip("msmpeg4_15fps.asf", "MS MPEG-4 v3 in ASF at 15 fps, as early streaming files",
+             {"-c:v", "msmpeg4", "-b:v", "500k", "-g", "15", "-c:a", "wmav1", "-f", "asf"})
+            .rate("15")
+            .sound()
+            .jumpTo(32),
         Clip("rv20.rm", "RealVideo 2 in RealMedia",
              {"-c:v", "rv20", "-b:v", "1M", "-g", "12", "-c:a", "ac3", "-f", "rm"})
             .sound()
