@@ -137,6 +137,7 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
     packet_ = av_packet_alloc();
     audioFrame_ = av_frame_alloc();
     chunkCounted_ = std::string(format_->iformat->name) == "avi";
+    elementary_ = std::string(format_->iformat->name) == "mpegvideo";
 
     if (timeline) {
         timeline_ = std::move(timeline);
@@ -147,6 +148,9 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
         auto own = std::make_shared<MediaTimeline>();
         if ((format_->iformat->flags & AVFMT_TS_DISCONT) != 0) {
             scanWholeFile(*own);
+            rewind();
+        } else if (elementary_ && purpose == Purpose::Video) {
+            scanPictures(*own);
             rewind();
         }
         timeline_ = own;  // origin 0 while the first frame is read
@@ -311,6 +315,58 @@ void MediaFile::scanWholeFile(MediaTimeline& timeline) {
               [](const auto& a, const auto& b) { return a.pos < b.pos; });
 }
 
+// An MPEG video elementary stream has no times: libavformat guesses them
+// from the decode order, which puts the first picture of a group with
+// B-frames apart from the rest.  The stream is read through once instead: a
+// picture shows at (pictures before its group + its temporal reference)
+// frame times, its group's key picture is a place to seek to, and the end is
+// the number of pictures.
+void MediaFile::scanPictures(MediaTimeline& timeline) {
+    const std::int64_t step = frameStep100ns();
+    std::int64_t pictures = 0;    // in decode order so far
+    std::int64_t groupStart = 0;  // pictures before the current group
+    int errors = 0;
+    for (;;) {
+        int result = av_read_frame(format_, packet_);
+        if (result < 0) {
+            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
+                break;
+            continue;
+        }
+        errors = 0;
+        const std::uint8_t* data = packet_->data;
+        for (int i = 0; packet_->stream_index == stream_ && i + 5 < packet_->size; ++i) {
+            if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1) continue;
+            if (data[i + 3] == 0xB8) groupStart = pictures;  // group of pictures
+            if (data[i + 3] != 0x00) continue;               // not a picture
+            const int temporalReference = (data[i + 4] << 2) | (data[i + 5] >> 6);
+            const bool intra = ((data[i + 5] >> 3) & 7) == 1;
+            const std::int64_t time100ns = (groupStart + temporalReference) * step;
+            if (packet_->pos >= 0) {
+                timeline.pictures.push_back({packet_->pos, time100ns});
+                if (intra) timeline.keys.push_back({packet_->pos, time100ns});
+            }
+            ++pictures;
+            break;  // one picture a packet; a second field has the same reference
+        }
+        av_packet_unref(packet_);
+    }
+    std::sort(timeline.pictures.begin(), timeline.pictures.end(),
+              [](const auto& a, const auto& b) { return a.pos < b.pos; });
+    timeline.end100ns = pictures * step;
+}
+
+// The time the scan found for the picture whose packet starts at `pos`;
+// kUnknownTime when there is none.
+std::int64_t MediaFile::pictureTime(std::int64_t pos) const {
+    const auto& pictures = timeline_->pictures;
+    auto found =
+        std::lower_bound(pictures.begin(), pictures.end(), pos,
+                         [](const auto& picture, std::int64_t p) { return picture.pos < p; });
+    if (found == pictures.end() || found->pos != pos) return kUnknownTime;
+    return found->time100ns;
+}
+
 // Back to the first byte, as if just opened.
 void MediaFile::rewind() {
     av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE);
@@ -370,8 +426,15 @@ bool MediaFile::receive(AVFrame* frame) {
             continue;
         }
         if (skipBefore100ns_ > 0) {
-            std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
-            decoder_->skip_frame = stamp != AV_NOPTS_VALUE && toMediaTime(stamp) < skipBefore100ns_
+            std::int64_t time100ns = kUnknownTime;
+            if (!timeline_->pictures.empty()) {
+                time100ns = pictureTime(packet_->pos);
+                if (time100ns != kUnknownTime) time100ns -= origin100ns();
+            } else {
+                std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+                if (stamp != AV_NOPTS_VALUE) time100ns = toMediaTime(stamp);
+            }
+            decoder_->skip_frame = time100ns != kUnknownTime && time100ns < skipBefore100ns_
                                        ? AVDISCARD_NONREF
                                        : AVDISCARD_DEFAULT;
         }
@@ -387,7 +450,13 @@ FramePtr MediaFile::decodeVideoFrame() {
         return nullptr;
     }
     std::int64_t time = kUnknownTime;
-    if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
+    if (!timeline_->pictures.empty()) {
+        const std::int64_t found = pictureTime(frame->pkt_pos);
+        if (found != kUnknownTime)
+            time = found - origin100ns();
+        else if (lastTime100ns_ != kUnknownTime)
+            time = lastTime100ns_ + frameStep100ns();
+    } else if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         time = toMediaTime(frame->best_effort_timestamp) + indexShiftAt(frame->pkt_pos);
     else if (lastTime100ns_ != kUnknownTime)
         time = lastTime100ns_ + frameStep100ns();

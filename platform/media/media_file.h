@@ -57,6 +57,14 @@ struct MediaTimeline {
         std::int64_t time100ns;  // container time after the segment offset
     };
     std::vector<Key> keys;
+    // Every picture of a stream that carries no times of its own (an MPEG
+    // video elementary stream): where its packet starts and when it shows,
+    // in file order.  Empty otherwise.
+    struct Picture {
+        std::int64_t pos;
+        std::int64_t time100ns;  // container time
+    };
+    std::vector<Picture> pictures;
     std::int64_t end100ns = -1;  // container time of the end when read through; -1 unknown
     // Where packets carry only decode times (AVI), the decoder dates each
     // picture its reordering delay after its decode time (one frame for
@@ -131,6 +139,8 @@ private:
     void noteIndexShift(const AVPacket* packet);
     std::int64_t indexShiftAt(std::int64_t pos) const;
     void scanWholeFile(MediaTimeline& timeline);
+    void scanPictures(MediaTimeline& timeline);
+    std::int64_t pictureTime(std::int64_t pos) const;
     void rewind();
     FramePtr decodeVideoFrame();
     std::int64_t origin100ns() const;  // container time of media time 0 for this stream
@@ -160,6 +170,7 @@ private:
     std::int64_t firstPacket100ns_ = kUnknownTime;
     bool firstPacketTimed_ = false;
     bool chunkCounted_ = false;  // the demuxer dates packets by counting chunks (AVI)
+    bool elementary_ = false;    // an MPEG video elementary stream: no times at all
     // Since the last seek: from which packet on (file position) the count
     // differs from the index by how much (container time), in file order.
     struct IndexShift {

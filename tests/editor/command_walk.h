@@ -32,6 +32,7 @@ protected:
     // The clip and its frames decoded in order; set before walk().
     std::filesystem::path path_;
     std::vector<fixtures::ReferenceFrame> reference_;
+    bool countFrames_ = false;  // the reference's times are guesses: frame K is the K-th
 
     void open(TMain& main) {
         dialogs.answerFile(path_.string());
@@ -45,7 +46,7 @@ protected:
     // the rounding of the container's clock and of the frame time), or,
     // where the file's times restart, the K-th frame.
     int expectedFrame(const TMain& main, int counter) const {
-        bool timed = true;
+        bool timed = !countFrames_;
         for (std::size_t i = 1; i < reference_.size(); ++i)
             if (reference_[i].time100ns <= reference_[i - 1].time100ns) timed = false;
         std::size_t index = 0;

@@ -66,6 +66,10 @@ struct Clip {
         clip.picture = std::move(source);
         return *this;
     }
+    Clip& timeless() {
+        clip.timeless = true;
+        return *this;
+    }
     Clip& copiedFrom(double seconds) {
         clip.copiedFromSeconds = seconds;
         return *this;
@@ -169,6 +173,10 @@ const std::vector<Case>& cases() {
             .sound()
             .damaged(Damage::StartCut, 0.3, 188)
             .jumpTo(32),
+        Clip("elementary.mpg", "An MPEG-1 video elementary stream named .mpg (no time stamps)",
+             {"-c:v", "mpeg1video", "-bf", "2", "-g", "12", "-b:v", "1M", "-f", "mpeg1video"})
+            .timeless()
+            .jumpTo(26),
         Clip("mpeg2.ts", "MPEG-2 in a transport stream starting at 10 s",
              {"-c:v", "mpeg2video", "-bf", "2", "-g", "12", "-b:v", "2M", "-c:a", "mp2",
               "-output_ts_offset", "10", "-f", "mpegts"})
@@ -285,6 +293,7 @@ protected:
             path_, GetParam().clip.damage == Damage::Scribbled ? fixtures::intactCopy(path_)
                                                                : std::filesystem::path());
         ASSERT_GT(reference_.size(), 30u) << GetParam().clip.shape;
+        countFrames_ = GetParam().clip.timeless;
     }
 };
 
