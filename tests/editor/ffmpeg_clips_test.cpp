@@ -100,6 +100,13 @@ const std::vector<Case>& cases() {
             .rate("30000/1001")
             .jumpTo(26),
         Clip("x264.avi", "H.264 with B-frames in AVI", kX264).jumpTo(26),
+        Clip("x264_5994.mkv",
+             "H.264 at 59.94 fps in Matroska (millisecond times), as screen "
+             "recorders write it",
+             with(kX264, {"-g", "60"}))
+            .rate("60000/1001")
+            .seconds(3)
+            .jumpTo(62),
         Clip("x264_long_gop.mkv", "H.264 with a key frame every 10 s, HandBrake's default",
              {"-c:v", "libx264", "-preset", "veryfast", "-crf", "22", "-g", "250"})
             .seconds(12)
