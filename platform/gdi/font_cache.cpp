@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
-#include <stdexcept>
 
 #include "platform/gdi/font_alias.h"
 #include "platform/text/gbk.h"
@@ -30,7 +29,7 @@ constexpr float kItalicShear = 0.2126f;  // tan of the slant of a synthesized it
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) throw std::runtime_error("FreeType could not start");
+        if (FT_Init_FreeType(&l) != 0) throw FontError("FreeType could not start");
         return l;
     }();
     return lib;
@@ -77,7 +76,7 @@ FaceFile faceFileOf(FcPattern* found) {
 
 FaceChoice chooseFaces(const LogicalFont& font) {
     static bool ready = FcInit() == FcTrue;
-    if (!ready) throw std::runtime_error("fontconfig could not start");
+    if (!ready) throw FontError("fontconfig could not start");
     FaceChoice choice;
     FcPattern* pattern = makePattern(font);
     FcResult result = FcResultNoMatch;
@@ -98,7 +97,7 @@ FaceChoice chooseFaces(const LogicalFont& font) {
         FcFontSetDestroy(sorted);
     }
     FcPatternDestroy(pattern);
-    if (choice.primary.file.empty()) throw std::runtime_error("no font is installed");
+    if (choice.primary.file.empty()) throw FontError("no font is installed");
     return choice;
 }
 
@@ -161,7 +160,7 @@ public:
         FT_Face primary = face(0);
         if (!primary) {
             release();
-            throw std::runtime_error("font file cannot be read: " + choice_.primary.file);
+            throw FontError("font file cannot be read: " + choice_.primary.file);
         }
         computeSize(primary);
         computeMetrics(primary);
@@ -236,7 +235,7 @@ private:
             xEmPx_ = std::clamp(font_.width * units / os2->xAvgCharWidth, kMinEmPx, kMaxEmPx);
         if (!setSize(f)) {
             release();
-            throw std::runtime_error("font size cannot be set: " + choice_.primary.file);
+            throw FontError("font size cannot be set: " + choice_.primary.file);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,13 @@ struct Path {
         points.push_back(point);
         types.push_back(type);
     }
+};
+
+// No face can be opened for a font: no font is installed, a font file
+// cannot be read or refuses the size.  The text functions below throw it.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 struct TextSize {

@@ -7,6 +7,7 @@
 #include "plugins/engine/aa_font.h"
 #include "plugins/engine/mask_filters.h"
 #include "plugins/engine/mask_reduce.h"
+#include "plugins/engine/stroke_walk.h"
 
 namespace engine {
 
@@ -32,7 +33,7 @@ bool TAAMask::ready() const { return owner_ && owner_->Canvas(); }
 
 TextMeasure TAAMask::MeasureText(std::string_view gbk) const {
     if (!ready()) return {};
-    return measureText(owner_->Canvas()->font.logical, scale_, gbk);
+    return AsEngineErrors([&] { return measureText(owner_->Canvas()->font.logical, scale_, gbk); });
 }
 
 std::uint8_t* TAAMask::row(std::vector<std::uint8_t>& mask, int r) {
@@ -53,7 +54,10 @@ ImageView TAAMask::view(std::vector<std::uint8_t>& mask) {
 // picture is box-averaged into its mask.  The work pictures live only for
 // the render.
 void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx) {
-    if (!ready()) return;
+    if (ready()) AsEngineErrors([&] { render(gbk, strokeOn, strokeWidthPx); });
+}
+
+void TAAMask::render(std::string_view gbk, bool strokeOn, int strokeWidthPx) {
     const platform::gdi::LogicalFont& canvasFont = owner_->Canvas()->font.logical;
     const TextMeasure measure = measureText(canvasFont, scale_, gbk);
 
@@ -87,59 +91,19 @@ void TAAMask::RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx)
     textMask_.assign(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_), 0);
     reduceBlocks(textWork.view(), scale_, TextMaskView());
 
-    if (strokeOn) drawStroke(strokeWork.view(), strokeWidthPx);
+    if (strokeOn) strokeFigures(strokeWork.view(), path_, strokeWidthPx);
     path_.clear();
     workStride_ = strokeWork.strideBytes();
     strokeMask_.assign(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_), 0);
     reduceBlocks(strokeWork.view(), scale_, StrokeMaskView());
 }
 
-// Walks the path the way a pen traces it: moves start figures, closing
-// lines and closing curves return to the figure's start.  The pen width is
-// in work pixels (it is not scaled with the font).
-void TAAMask::drawStroke(const ImageView& work, int strokeWidthPx) {
-    platform::gdi::RoundPen pen(work, strokeWidthPx, 255);
-    platform::gdi::PathPoint figureStart{};
-    const auto& points = path_.points;
-    const auto& types = path_.types;
-    std::size_t i = 0;
-    while (i < points.size()) {
-        switch (types[i]) {
-            case platform::gdi::kPathMoveTo:
-                pen.moveTo(points[i]);
-                figureStart = points[i];
-                ++i;
-                break;
-            case platform::gdi::kPathLineTo:
-                pen.lineTo(points[i]);
-                ++i;
-                break;
-            case platform::gdi::kPathLineTo | platform::gdi::kPathClose:
-                pen.lineTo(points[i]);
-                pen.lineTo(figureStart);
-                ++i;
-                break;
-            case platform::gdi::kPathBezierTo:
-            case platform::gdi::kPathBezierTo | platform::gdi::kPathClose:
-                if (i + 2 < points.size()) {
-                    pen.bezierTo(points[i], points[i + 1], points[i + 2]);
-                    if (types[i] & platform::gdi::kPathClose) pen.lineTo(figureStart);
-                }
-                i += 3;
-                break;
-            default:
-                ++i;
-                break;
-        }
-    }
-}
-
 void TAAMask::EdgeOutline() {
-    if (ready()) edgeOutline(TextMaskView());
+    if (ready()) AsEngineErrors([&] { edgeOutline(TextMaskView()); });
 }
 
 void TAAMask::BlurMask(int strength) {
-    if (ready()) blurMask(TextMaskView(), strength);
+    if (ready()) AsEngineErrors([&] { blurMask(TextMaskView(), strength); });
 }
 
 void TAAMask::SprayMask(int amount) {
@@ -156,15 +120,23 @@ void TAAMask::MirrorVertical() {
 
 void TAAMask::Assign(const TAAMask& source) {
     if (&source == this || !ready()) return;
+    // The copies are made first, so a failed allocation changes nothing.
+    const std::size_t bytes =
+        static_cast<std::size_t>(source.rowStride_) * static_cast<std::size_t>(source.height_);
+    std::vector<std::uint8_t> text, stroke;
+    AsEngineErrors([&] {
+        text = source.textMask_;
+        stroke = source.strokeMask_;
+        text.resize(bytes);
+        stroke.resize(bytes);
+    });
     width_ = source.width_;
     height_ = source.height_;
     SetQuality(source.quality_);
     workStride_ = source.workStride_;
     rowStride_ = source.rowStride_;
-    textMask_ = source.textMask_;
-    strokeMask_ = source.strokeMask_;
-    textMask_.resize(static_cast<std::size_t>(rowStride_) * static_cast<std::size_t>(height_));
-    strokeMask_.resize(textMask_.size());
+    textMask_.swap(text);
+    strokeMask_.swap(stroke);
 }
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "platform/gdi/text_path.h"
 #include "plugins/engine/aa_font.h"
 #include "plugins/engine/aa_mask.h"
+#include "plugins/engine/stroke_walk.h"
 
 using namespace engine;
 using engine_test::gbk;
@@ -248,4 +249,39 @@ TEST(TAAMask, StrokeWidthsOutsideTheDialogsRangeRenderSafely) {
             EXPECT_LT(covered, full) << c.width;
         }
     }
+}
+
+TEST(StrokeFigures, ClosesAFigureWhereItsLastPointCarriesTheCloseFlag) {
+    // A figure from (4, 4) over a Bezier to (28, 4) and a line down to
+    // (28, 28): the closing line back to (4, 4) runs along the diagonal.
+    using namespace platform::gdi;
+    const auto figure = [](std::uint8_t lineType, std::uint8_t bezierEndType,
+                           std::uint8_t bezierFirstType) {
+        Path path;
+        path.add({28, 28}, kPathMoveTo);
+        path.add({4, 28}, lineType);
+        path.add({4, 16}, bezierFirstType);
+        path.add({4, 10}, kPathBezierTo);
+        path.add({4, 4}, bezierEndType);
+        return path;
+    };
+    const auto onDiagonal = [](const Path& path) {
+        Bitmap work(32, 32, PixelFormat::Gray8);
+        strokeFigures(work.view(), path, 2);
+        return work.row(16)[16] == 255 && work.row(10)[10] == 255;
+    };
+    const std::uint8_t closedBezier = kPathBezierTo | kPathClose;
+    const std::uint8_t closedLine = kPathLineTo | kPathClose;
+    EXPECT_TRUE(onDiagonal(figure(kPathLineTo, closedBezier, kPathBezierTo)));
+    EXPECT_FALSE(onDiagonal(figure(kPathLineTo, kPathBezierTo, kPathBezierTo)));
+    EXPECT_FALSE(onDiagonal(figure(kPathLineTo, kPathBezierTo, closedBezier)))
+        << "the flag belongs on the last point";
+    // A closing line returns to the start too.
+    Path line;
+    line.add({28, 28}, kPathMoveTo);
+    line.add({4, 4}, kPathLineTo);
+    line.add({28, 4}, closedLine);
+    Bitmap work(32, 32, PixelFormat::Gray8);
+    strokeFigures(work.view(), line, 2);
+    EXPECT_EQ(work.row(16)[28], 255);
 }

@@ -49,6 +49,7 @@ public:
     std::optional<platform::gdi::Font> chooseFont(QWidget*,
                                                   const platform::gdi::Font& initial) override {
         fontStarts.push_back(initial);
+        if (failFonts) throw std::bad_alloc();
         if (fonts.empty()) return std::nullopt;
         auto f = fonts.front();
         fonts.pop_front();
@@ -58,6 +59,7 @@ public:
     std::deque<platform::gdi::Font> fonts;
     std::vector<platform::gdi::Color> colourStarts;
     std::vector<platform::gdi::Font> fontStarts;
+    bool failFonts = false;
 
 private:
     Choosers* previous_;
@@ -325,4 +327,35 @@ TEST_F(FontDialogTest, AssignCopiesFontAndEffect) {
     b.Assign(a);
     EXPECT_EQ(b.Font(), heiFont());
     EXPECT_TRUE(b.Effect().Gradual().Enabled());
+}
+
+TEST_F(FontDialogTest, AnErrorInAHandlerIsShownAndGoesNoFurther) {
+    platform::ui::ScriptedDialogs dialogs;
+    ScriptedChoosers choosers;
+    choosers.failFonts = true;
+    TAAFontDlg form;
+    const platform::gdi::Font before = form.PreviewFont();
+    form.btnFont->click();  // would end the program if it reached Qt's event loop
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
+    EXPECT_EQ(dialogs.boxes()[0].caption, "平滑特效字体设置");
+    EXPECT_EQ(dialogs.boxes()[0].text, "Out of memory");
+    EXPECT_EQ(form.PreviewFont(), before);
+}
+
+TEST_F(FontDialogTest, ShowsTheValueTheEffectClampedTo) {
+    TAAFontDlg form;
+    form.seSpray->setValue(150);  // the edit goes to 255, the spray to 100
+    EXPECT_EQ(form.Effect().Spray(), 100);
+    EXPECT_EQ(form.seSpray->value(), 100);
+    form.seNoise->setValue(200);
+    EXPECT_EQ(form.Effect().Noise(), 200);
+    EXPECT_EQ(form.seNoise->value(), 200);
+    // An effect from a style file arrives clamped and shows as such.
+    TAAEffect e;
+    e.Path().SetWidth(5000);
+    e.Shadow().SetAlpha(300);
+    form.SetEffect(e);
+    EXPECT_EQ(form.seWidth->value(), 100);
+    EXPECT_EQ(form.seShadowAlpha->value(), 100);
 }
