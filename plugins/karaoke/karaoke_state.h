@@ -13,11 +13,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "common/kernels/types.h"
 #include "common/plugin_records.h"
+#include "editor/document/karaoke_frame_file.h"
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
 #include "platform/gdi/logical_font.h"
@@ -159,6 +161,8 @@ public:
     // ---- lyrics and timing ----
     void ReadTextClick();
     void ReadWordClick();
+    // Reads a frame-parameter file: its lines become the lyric list.
+    void ReadFrameClick();
     void SingWordClick(int index);
     void VideoShowClick(bool checked);
     void ShowThreeClick(bool checked);
@@ -243,6 +247,7 @@ public:
     bool timeFrameMovesTail = true;
 
     bool frameFileLoaded = false;
+    std::unique_ptr<timing::KaraokeFrameTable> frames;  // the file's table, once read
     std::int32_t nextStart = 0;
     std::int32_t lastEnd = 0;
 
