@@ -49,16 +49,18 @@ public:
 // Characters of `glyphWidth` pixels a byte and `glyphHeight` high; the
 // pictures are the sizes the real renderer gives them, unsung filled with
 // 1, sung with 2, the mask 255 where a character lies.
+// With `engine` set it draws through that renderer instead.
 class BlockRenderer : public karaoke::KaraokeRenderer {
 public:
     bool drawUnsung(KaraokeState& s) override {
         ++unsungRuns;
-        return draw(s, s.pictures.unsung, 1, true);
+        return engine ? engine->drawUnsung(s) : draw(s, s.pictures.unsung, 1, true);
     }
     bool drawSung(KaraokeState& s) override {
         ++sungRuns;
-        return draw(s, s.pictures.sung, 2, false);
+        return engine ? engine->drawSung(s) : draw(s, s.pictures.sung, 2, false);
     }
+    karaoke::KaraokeRenderer* engine = nullptr;
     int glyphWidth = 10, glyphHeight = 16;
     int unsungRuns = 0, sungRuns = 0;
     bool refuse = false;
@@ -113,12 +115,14 @@ protected:
         platform::module::setExecutableFolder({});
     }
 
-    void makeFrame(int width, int height) {
+    // A frame of a pattern, or of one colour.
+    void makeFrame(int width, int height, const std::uint8_t* bgr = nullptr) {
         auto frame = std::make_shared<platform::gdi::SharedBitmap>();
         frame->bitmap.reset(width, height, platform::gdi::PixelFormat::Bgr24);
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width * 3; ++x)
-                frame->bitmap.row(y)[x] = static_cast<std::uint8_t>(40 + (x + y) % 50);
+                frame->bitmap.row(y)[x] =
+                    bgr ? bgr[x % 3] : static_cast<std::uint8_t>(40 + (x + y) % 50);
         if (frameHandle_) platform::gdi::handles::remove(frameHandle_);
         frameHandle_ = platform::gdi::handles::add(frame);
         state_.params = {40, frameHandle_, 400000, 4000000000, 12000000, 30};
