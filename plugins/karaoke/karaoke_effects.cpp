@@ -59,7 +59,8 @@ void KaraokeState::EffectClick() {
 
 void KaraokeState::EndEffectClick() {
     clearCaptionReady();
-    if (count() == 0) return;
+    // The sung pass draws into the unsung pass's layout.
+    if (count() == 0 || !enables.endEffect) return;
     resetPreview();
     if (!marginsLeaveRoom()) {
         platform::ui::dialogs().warning("", kMarginsTooWide);

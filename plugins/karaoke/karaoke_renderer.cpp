@@ -46,14 +46,13 @@ public:
     // Draws one character on a glyph picture of the key colour and lays it
     // at `at` into `picture` and, when given, its coverage into `mask`.
     bool draw(const std::string& text, platform::gdi::Color key, Bitmap& picture, Bitmap* mask,
-              caption_plugin::Point at, platform::gdi::TextSize* size) {
+              caption_plugin::Point at) {
         platform::gdi::TextSize extent;
         if (!measure(text, extent)) return false;
         Bitmap& glyph = state_.pictures.glyph;
         glyph.reset(extent.width, extent.height, PixelFormat::Bgr24);
         caption_plugin::FillColor(glyph.view(), key);
         if (engine_.TryDrawEffectText(0, 0, text) != engine::TAAStatus::Ok) return false;
-        if (size) *size = extent;
 
         // The coverage: the stroke's band with the text's ORed in.
         const Bitmap& textMask = engine_.TextMask();
@@ -125,7 +124,7 @@ bool drawCaption(KaraokeState& s, GlyphPass& pass, platform::gdi::Color key, Bit
     if (!s.doubleLine()) {
         int x = 0;
         for (int k = 1; k <= s.count(); ++k) {
-            if (!pass.draw(s.slot(k).text(), key, picture, mask, {x, 0}, nullptr)) return false;
+            if (!pass.draw(s.slot(k).text(), key, picture, mask, {x, 0})) return false;
             x += s.glyphSizes[k].width;
         }
         return true;
@@ -133,7 +132,7 @@ bool drawCaption(KaraokeState& s, GlyphPass& pass, platform::gdi::Color key, Bit
     const LineLayout lines = s.lineLayout();
     int x = 0;
     for (int k = lines.line1.first; k <= lines.line1.last; ++k) {
-        if (!pass.draw(s.slot(k).text(), key, picture, mask, {x, 0}, nullptr)) return false;
+        if (!pass.draw(s.slot(k).text(), key, picture, mask, {x, 0})) return false;
         x += s.glyphSizes[k].width;
     }
     if (!s.titleTwo.empty()) {
@@ -141,7 +140,7 @@ bool drawCaption(KaraokeState& s, GlyphPass& pass, platform::gdi::Color key, Bit
         for (int k = lines.line2.last; k >= lines.line2.first; --k) {
             x -= s.glyphSizes[k].width;
             if (!pass.draw(s.slot(k).text(), key, picture, mask,
-                           {x, layout.lineHeight + s.controls.rowSpacing}, nullptr))
+                           {x, layout.lineHeight + s.controls.rowSpacing}))
                 return false;
         }
     }
@@ -149,7 +148,7 @@ bool drawCaption(KaraokeState& s, GlyphPass& pass, platform::gdi::Color key, Bit
         x = 0;
         for (int k = lines.line3.first; k <= lines.line3.last; ++k) {
             if (!pass.draw(s.slot(k).text(), key, s.pictures.thirdLine, &s.pictures.thirdLineMask,
-                           {x, 0}, nullptr))
+                           {x, 0}))
                 return false;
             x += s.glyphSizes[k].width;
         }
@@ -202,7 +201,7 @@ bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
             const std::string text = s.carriedTable.chars[k - 1].text();
             if (!pass.measure(text, size)) return tell(kRenderFailedText);
             x -= size.width;
-            if (!pass.draw(text, s.unsungKey, p.carried, &p.carriedMask, {x, 0}, nullptr))
+            if (!pass.draw(text, s.unsungKey, p.carried, &p.carriedMask, {x, 0}))
                 return tell(kRenderFailedText);
         }
     }

@@ -434,3 +434,16 @@ TEST_F(Writer, ADoubleLineWithoutASecondRowIsOneSegment) {
     EXPECT_EQ(state_.result.totalFrames, 5);
     EXPECT_EQ(bytes.size(), static_cast<std::size_t>(88 * 5 + 5 * 3 * w * h + 2 * w * h));
 }
+
+TEST_F(Writer, WipesNeverReachPastThePicture) {
+    makeFrame(200, 100);
+    state_.controls.rowGroup = 1;
+    state_.controls.leftMargin = state_.controls.rightMargin = 10;
+    // Both lines are wider than the 180 pixels between the margins.
+    caption({{"abc", {100, 100, 100}, {1, 1, 1}}, {"de", {150, 150}, {1, 1}}});
+    timing(0, 0, 0, 0, 0);
+    ASSERT_TRUE(karaoke::SavePIC(state_));
+    std::vector<int> widths;
+    for (const PicFrameRecord& r : chain(streamBytes())) widths.push_back(r.shadowWidth);
+    EXPECT_EQ(widths, (std::vector<int>{100, 180, 180, 30, 180}));
+}
