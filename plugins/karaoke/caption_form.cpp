@@ -225,6 +225,9 @@ void TCaptionForm::build() {
 
     StatusBar1 = named(new QStatusBar(this), "StatusBar1", {0, kFormHeight - 22, 700, 22});
     StatusBar1->setSizeGripEnabled(false);
+
+    // Return in a spin edit changes its value only; no button is pressed.
+    for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
 template <typename Handler>
