@@ -35,8 +35,15 @@ void FillColorEx(const ImageView& picture, std::uint8_t value) {
     for (int y = 0; y < picture.height; ++y) std::memset(picture.row(y), value, bytes);
 }
 
-void WriteEx(const ConstImageView& source, const ImageView& destination, Point at) {
+namespace {
+
+// Visits every source pixel that lands inside the destination with its
+// first byte, the key being the first byte of the source's top-left pixel.
+template <typename Put>
+void overlayKeyed(const ConstImageView& source, const ImageView& destination, Point at,
+                  const Put& put) {
     if (source.empty() || destination.empty()) return;
+    const int bpp = bytesPerPixel(source.format);
     const std::uint8_t key = source.row(0)[0];
     for (int r = 0; r < source.height; ++r) {
         const long long y = static_cast<long long>(at.y) + r;
@@ -44,26 +51,21 @@ void WriteEx(const ConstImageView& source, const ImageView& destination, Point a
         const std::uint8_t* from = source.row(r);
         for (int c = 0; c < source.width; ++c) {
             const long long x = static_cast<long long>(at.x) + c;
-            if (from[c] != key && inside(destination, x, y))
-                destination.row(static_cast<int>(y))[x] = from[c];
+            const std::uint8_t value = from[c * bpp];
+            if (value != key && inside(destination, x, y))
+                put(destination.row(static_cast<int>(y))[x], value);
         }
     }
 }
 
+}  // namespace
+
+void WriteEx(const ConstImageView& source, const ImageView& destination, Point at) {
+    overlayKeyed(source, destination, at, [](std::uint8_t& d, std::uint8_t v) { d = v; });
+}
+
 void WriteEx24(const ConstImageView& source, const ImageView& destination, Point at) {
-    if (source.empty() || destination.empty()) return;
-    const std::uint8_t key = source.row(0)[0];
-    for (int r = 0; r < source.height; ++r) {
-        const long long y = static_cast<long long>(at.y) + r;
-        if (y < 0 || y >= destination.height) continue;
-        const std::uint8_t* from = source.row(r);
-        for (int c = 0; c < source.width; ++c) {
-            const long long x = static_cast<long long>(at.x) + c;
-            const std::uint8_t blue = from[3 * c];
-            if (blue != key && inside(destination, x, y))
-                destination.row(static_cast<int>(y))[x] |= blue;
-        }
-    }
+    overlayKeyed(source, destination, at, [](std::uint8_t& d, std::uint8_t v) { d |= v; });
 }
 
 void PICCopyEX(const ImageView& destination, const ConstImageView& source, int rows, int columns,

@@ -12,6 +12,7 @@
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/shared/stream_file.h"
+#include "tests/support/plugin_folder.h"
 
 using namespace caption_plugin;
 
@@ -19,23 +20,10 @@ namespace {
 
 class StreamFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  (std::string("stream_file_") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "temp");
-        platform::module::setExecutableFolder(folder_);
-    }
-    void TearDown() override { platform::module::setExecutableFolder({}); }
+    std::vector<std::string> warnings() const { return test_support::boxTexts(dialogs_); }
 
-    std::vector<std::string> warnings() const {
-        std::vector<std::string> texts;
-        for (const auto& box : dialogs_.boxes()) texts.push_back(box.text);
-        return texts;
-    }
-
-    std::filesystem::path folder_;
+    test_support::PluginFolder folderGuard_{"stream_file"};
+    std::filesystem::path folder_ = folderGuard_.path();
     platform::ui::ScriptedDialogs dialogs_;
 };
 

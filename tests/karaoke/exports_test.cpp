@@ -25,6 +25,7 @@
 #include "platform/module/module.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "tests/support/plugin_folder.h"
 
 using namespace karaoke_test;
 
@@ -33,12 +34,6 @@ namespace {
 class Exports : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  (std::string("ok_exports_") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "temp");
-        platform::module::setExecutableFolder(folder_);
         auto frame = std::make_shared<platform::gdi::SharedBitmap>();
         frame->bitmap.reset(720, 576, platform::gdi::PixelFormat::Bgr24);
         frame->bitmap.fill(60);
@@ -48,10 +43,7 @@ protected:
         std::ofstream(folder_ / "song.txt", std::ios::binary)
             << platform::text::utf8ToGbk("卡拉OK\r\n字幕\r\n");
     }
-    void TearDown() override {
-        platform::gdi::handles::remove(frameHandle_);
-        platform::module::setExecutableFolder({});
-    }
+    void TearDown() override { platform::gdi::handles::remove(frameHandle_); }
 
     common::PluginRun run() {
         script_.start();
@@ -75,7 +67,8 @@ protected:
         script_.add(acceptFontDialog());
     }
 
-    std::filesystem::path folder_;
+    test_support::PluginFolder folderGuard_{"ok_exports"};
+    std::filesystem::path folder_ = folderGuard_.path();
     platform::ui::ScriptedDialogs dialogs_;
     platform::gdi::HBITMAP frameHandle_ = 0;
     common::PicPluginInfo info_{};

@@ -19,6 +19,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/karaoke/karaoke_state.h"
 #include "plugins/shared/picture_ops.h"
+#include "tests/support/plugin_folder.h"
 
 namespace karaoke_test {
 
@@ -101,19 +102,10 @@ private:
 class KaraokeFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::path(::testing::TempDir()) /
-                  (std::string("karaoke_") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() +
-                   "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_ / "temp");
-        platform::module::setExecutableFolder(folder_);
+        folder_ = folderGuard_.path();
         makeFrame(720, 576);
     }
-    void TearDown() override {
-        platform::gdi::handles::remove(frameHandle_);
-        platform::module::setExecutableFolder({});
-    }
+    void TearDown() override { platform::gdi::handles::remove(frameHandle_); }
 
     // A frame of a pattern, or of one colour.
     void makeFrame(int width, int height, const std::uint8_t* bgr = nullptr) {
@@ -143,12 +135,9 @@ protected:
         state_.ReadTextClick();
     }
 
-    std::vector<std::string> boxTexts() const {
-        std::vector<std::string> texts;
-        for (const auto& box : dialogs_.boxes()) texts.push_back(box.text);
-        return texts;
-    }
+    std::vector<std::string> boxTexts() const { return test_support::boxTexts(dialogs_); }
 
+    test_support::PluginFolder folderGuard_{"karaoke"};
     std::filesystem::path folder_;
     platform::ui::ScriptedDialogs dialogs_;
     ScriptedPrompt prompt_;

@@ -2,9 +2,7 @@
 // a rendered title against reference pictures, and the wipe on the frames
 // of its stream, column by column.
 
-#include <QImage>
 #include <cmath>
-#include <cstdlib>
 
 #include "common/handover_files.h"
 #include "compose.h"
@@ -12,6 +10,7 @@
 #include "platform/gdi/qt_image.h"
 #include "plugins/karaoke/karaoke_renderer.h"
 #include "plugins/karaoke/karaoke_writer.h"
+#include "tests/support/reference_picture.h"
 
 using namespace karaoke_test;
 using platform::gdi::Bitmap;
@@ -48,32 +47,9 @@ protected:
     karaoke::KaraokeEngineRenderer engine_;
 };
 
-// Within a tolerance for single pixels moved by font versions: 40 levels on
-// 1% of the pixels and a mean of 1.5 levels; VELLUMINAR_UPDATE_REF=1 writes
-// the reference anew.
 void expectLikeReference(const Bitmap& picture, const char* name) {
-    const QImage rendered = platform::gdi::toQImage(picture.view());
-    const std::string path = std::string(VELLUMINAR_KARAOKE_REF_DIR) + "/" + name;
-    if (std::getenv("VELLUMINAR_UPDATE_REF")) {
-        ASSERT_TRUE(rendered.save(QString::fromStdString(path)));
-    }
-    const QImage reference =
-        QImage(QString::fromStdString(path)).convertToFormat(QImage::Format_RGB888);
-    ASSERT_FALSE(reference.isNull()) << path;
-    ASSERT_EQ(reference.size(), rendered.size());
-    long total = 0;
-    int far = 0;
-    for (int y = 0; y < rendered.height(); ++y)
-        for (int x = 0; x < rendered.width(); ++x) {
-            const QRgb a = rendered.pixel(x, y), b = reference.pixel(x, y);
-            const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                                    std::abs(qBlue(a) - qBlue(b))});
-            total += d;
-            far += d > 40;
-        }
-    const int pixels = rendered.width() * rendered.height();
-    EXPECT_LE(far, pixels / 100) << name;
-    EXPECT_LE(static_cast<double>(total) / pixels, 1.5) << name;
+    test_support::expectLikeReference(platform::gdi::toQImage(picture.view()),
+                                      std::string(VELLUMINAR_KARAOKE_REF_DIR) + "/" + name);
 }
 
 }  // namespace
