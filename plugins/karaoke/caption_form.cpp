@@ -184,11 +184,11 @@ void TCaptionForm::build() {
     const Timing timing[] = {
         {"首行显示帧", "BeginFrame", &BeginFrame, 712, 240},
         {"首行拉色帧", "FirstGO", &FirstGO, 712, 266},
-        {"拉色完毕 停留几帧", "StopFrame", &StopFrame, 712, 292},
+        {"停留几帧", "StopFrame", &StopFrame, 712, 292},
         {"首行帧总数", "TimeFrame", &TimeFrame, 712, 318},
         {"尾行开始帧", "TBeginFrame", &TBeginFrame, 850, 240},
         {"尾行拉色帧", "TwoGo", &TwoGo, 850, 266},
-        {"拉色完毕 停留几帧", "TStopFrame", &TStopFrame, 850, 292},
+        {"停留几帧", "TStopFrame", &TStopFrame, 850, 292},
         {"尾行帧总数", "TTimeFrame", &TTimeFrame, 850, 318},
     };
     for (const Timing& t : timing) {
