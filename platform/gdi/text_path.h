@@ -73,4 +73,8 @@ int missingGlyphCount(const LogicalFont& font, std::string_view gbk);
 // The file of the face a font resolves to (for diagnostics and tests).
 std::string fontFilePath(const LogicalFont& font);
 
+// Forgets every glyph outline loaded so far (the faces stay open), so that
+// the next texts load theirs anew: a cold start, for benchmarks.
+void dropCachedGlyphs();
+
 }  // namespace platform::gdi

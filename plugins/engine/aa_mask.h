@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -82,6 +83,10 @@ public:
         return const_cast<TAAMask*>(this)->StrokeMaskView();
     }
 
+    // Forgets the renders kept for drawing the same text again, so that the
+    // next render starts cold (for benchmarks).
+    void ForgetRenders() { rendered_.clear(); }
+
     // Copies size, quality, strides and both masks (not the owner);
     // EOutOfMemory, with this mask as it was, when the copy cannot be made.
     void Assign(const TAAMask& source);
@@ -105,6 +110,22 @@ private:
     TAAFont* owner_;
     // The outline of the last stroke render, kept only while it is drawn.
     platform::gdi::Path path_;
+    // The supersampled work pictures, kept from one render to the next.
+    platform::gdi::Bitmap textWork_;
+    platform::gdi::Bitmap strokeWork_;
+    // The masks of the last few renders, most recent first, so that a text
+    // drawn again in the same font and stroke (a repeated character of a
+    // karaoke line, the dialog's preview) is not rendered anew.
+    struct Rendered {
+        platform::gdi::LogicalFont font;
+        int scale = 0;
+        std::string text;
+        bool strokeOn = false;
+        int strokeWidthPx = 0;
+        int width = 0, height = 0, rowStride = 0, workStride = 0;
+        std::vector<std::uint8_t> textMask, strokeMask;
+    };
+    std::vector<Rendered> rendered_;
     Random random_;
 };
 
