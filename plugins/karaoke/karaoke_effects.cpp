@@ -51,7 +51,10 @@ void KaraokeState::EffectClick() {
     if (!skipFontDialog && !prompt_.chooseFontEffect(unsungFont, unsungEffect)) return;
     unsungKey = captionKey(controls.colorBtn, controls.colorShape, unsungFont, unsungEffect);
     controls.alpha = std::clamp(controls.alpha, 0, 100);
-    if (!renderer_.drawUnsung(*this)) return;
+    if (!renderer_.drawUnsung(*this)) {
+        enables.endEffect = false;  // the line pictures may be half made
+        return;
+    }
     previewCaption(*this, pictures.unsung);
     enables.endEffect = true;
     clearCaptionReady();

@@ -187,3 +187,16 @@ TEST_F(Render, TheWipesColumnOnEachFrameFollowsTheTiming) {
         }
     }
 }
+
+TEST_F(Render, ACaptionTooWideForAStreamIsRefusedWithAMessage) {
+    prompt_.change = [](platform::gdi::Font& font, engine::TAAEffect&) { font.setSizePoints(150); };
+    std::string line;
+    for (int i = 0; i < 100; ++i) line += "字";
+    readLyrics({line});
+    state_.SingWordClick(0);
+    dialogs_.clear();
+    state_.EffectClick();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{karaoke::kCaptionTooLargeText});
+    EXPECT_FALSE(state_.enables.endEffect);
+    EXPECT_FALSE(state_.captionReady);
+}

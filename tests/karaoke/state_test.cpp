@@ -133,10 +133,17 @@ TEST_F(State, ACancelledFontDialogOrNoCharactersLeavesOkDisabled) {
 
     state_.EndEffectClick();
     ASSERT_TRUE(state_.enables.ok);
+    renderer_.refuse = true;  // the caption does not fit
+    state_.EffectClick();
+    EXPECT_FALSE(state_.enables.endEffect);
+    renderer_.refuse = false;
+    state_.EffectClick();
+    state_.EndEffectClick();
+    ASSERT_TRUE(state_.enables.ok);
     state_.DoNil();  // no characters
     state_.EffectClick();
     EXPECT_FALSE(state_.enables.ok);
-    EXPECT_EQ(prompt_.runs, 6);  // no dialog without characters
+    EXPECT_EQ(prompt_.runs, 9);  // no dialog without characters
 }
 
 TEST_F(State, TheBatchRendersWithoutTheDialogButStillComputesTheKeys) {
