@@ -15,6 +15,7 @@
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
 #include "editor/document/document_session.h"
+#include "editor/main_timing.h"
 #include "editor/media/main_media.h"
 #include "editor/media/main_transport.h"
 #include "editor/resources.h"
@@ -57,6 +58,7 @@ TMain::TMain() {
     createMenus();
     createControls();
     createDocumentControls();
+    createTimingPages();
     createTimers();
     FormCreate();
 }

@@ -32,6 +32,7 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class MainMedia;
+class MainTiming;
 class MainTransport;
 class MediaGraph;
 class StatusPanel;
@@ -92,6 +93,10 @@ public:
     // host calls it.  True when it was stored.
     bool storeCaption(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
     document::DocumentSession& documentSession() { return *Document; }
+
+    // Karaoke and dialogue timing, KSC conversion and AviSynth scripts
+    // (main_timing.cpp).
+    MainTiming& timingSide() { return *timing_; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -184,6 +189,7 @@ private:
     void createMediaSide();
     void releaseMediaSide();
     void createTransport();
+    void createTimingPages();
 
     StatusPanel* StatusBar1Panel = nullptr;
     // The graph, its grabbers and the bitmaps they write.
@@ -193,4 +199,5 @@ private:
     // The title document and its commands; UI thread.
     std::unique_ptr<document::DocumentSession> Document;
     bool closed_ = false;
+    std::unique_ptr<MainTiming> timing_;
 };
