@@ -50,4 +50,5 @@ public:
     void buildTimeline() override;
     void refreshStatusBar() override;
     void setGrabbing(bool on) override { SampleGrabber.setGrabbing(on); }
+    void clearLiveArmed() override;  // in editor/main_render.cpp
 };
