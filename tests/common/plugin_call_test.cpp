@@ -126,7 +126,7 @@ TEST_F(PluginCall, ParametersReachThePluginWithTheFrameBehindTheHandle) {
     std::getline(in, line);
     EXPECT_EQ(line,
               "PICGetCaption size=40 frame=64x48 frameTime=400000 duration=4000000000 "
-              "position=12000000 currentFrame=30");
+              "position=12000000 currentFrame=30 produced=0");
 }
 
 TEST_F(PluginCall, RefusedParametersSkipCloseForm) {
