@@ -105,13 +105,7 @@ void PluginHost::DLLDblClick(const std::string& fileName) {
         ui().information("", "请关闭 【实时字幕功能】 再双击添加字幕！");
         return;
     }
-    window_.pausePlayer();
-    window_.clearLiveArmed();
-    if (media_.HostFrameMode)
-        hostFrameParameters();
-    else
-        GetVideoInfo();
-    if (!frameReady()) return;
+    if (!prepareRun()) return;
     runPlugin(fileName);
     lastPlugin_ = fileName;
     window_.setRerunEnabled(!lastPlugin_.empty());
@@ -119,16 +113,19 @@ void PluginHost::DLLDblClick(const std::string& fileName) {
 
 void PluginHost::DOTiTleClick() {
     if (lastPlugin_.empty()) return;
+    if (prepareRun()) runPlugin(lastPlugin_);
+}
+
+bool PluginHost::prepareRun() {
     window_.pausePlayer();
     window_.clearLiveArmed();
-    // In host-frame mode no medium is open, so the rerun offers the host's
-    // frame as the double-click does.
+    // In host-frame mode no medium is open: the rerun too offers the host's
+    // frame.
     if (media_.HostFrameMode)
         hostFrameParameters();
     else
         GetVideoInfo();
-    if (!frameReady()) return;
-    runPlugin(lastPlugin_);
+    return frameReady();
 }
 
 void PluginHost::runPlugin(const std::string& fileName) {

@@ -72,6 +72,9 @@ private:
     // The checks on the frame bitmap; false (after the message) when the
     // run must not go on.
     bool frameReady();
+    // Pauses, disarms the live titles, fills the parameters and checks the
+    // frame: true when the plug-in may run.
+    bool prepareRun();
     // Loads and runs the library, stores what it produced; the Space hook
     // is replaced for the whole run and put back on every way out.
     void runPlugin(const std::string& fileName);

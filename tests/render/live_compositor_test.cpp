@@ -166,11 +166,7 @@ TEST_F(LiveCompositorTest, ADamagedTitleIsRefusedWithItsNumber) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        document.forget();
-        std::filesystem::remove(std::filesystem::path(base()) += ".FYX");
-        std::filesystem::remove(std::filesystem::path(base()) += ".QVT");
-        std::filesystem::remove(std::filesystem::path(base()) += ".PIC");
-        document.setNamed(base());
+        freshDocument();
         dialogs.clear();
         addTitle(0, solidTitle(2, kRed));
         addTitle(10, solidTitle(3, kGreen));
@@ -228,10 +224,7 @@ TEST_F(LiveCompositorTest, AWorkingPictureIsReadAgainUnlessItHoldsTheSameBlockUn
         plan.records = {first, plainRecord('A', plan, 0, 1, 10, 10)};
 
         // Alone: a fresh load, drawn at the second record's frame.
-        document.forget();
-        for (const char* ext : {".FYX", ".QVT", ".PIC"})
-            std::filesystem::remove(std::filesystem::path(base()) += ext);
-        document.setNamed(base());
+        freshDocument();
         addTitle(0, plan);
         ASSERT_TRUE(arm());
         const Bitmap alone = draw(1);
@@ -309,10 +302,7 @@ TEST_F(LiveCompositorTest, EveryTypeDrawsThroughItsKernels) {
         }
         plan.records = {r};
 
-        document.forget();
-        for (const char* ext : {".FYX", ".QVT", ".PIC"})
-            std::filesystem::remove(std::filesystem::path(base()) += ext);
-        document.setNamed(base());
+        freshDocument();
         addTitle(0, plan);
         ASSERT_TRUE(arm());
         const Bitmap drawn = draw(0);

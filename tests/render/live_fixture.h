@@ -155,6 +155,14 @@ protected:
     }
     std::filesystem::path base() const { return folder() / "film"; }
 
+    // Forgets the document and its files: the next title makes new ones.
+    void freshDocument() {
+        document.forget();
+        for (const char* extension : {".FYX", ".QVT", ".PIC"})
+            std::filesystem::remove(std::filesystem::path(base()) += extension);
+        document.setNamed(base());
+    }
+
     void addTitle(std::int32_t start, const StreamPlan& plan) {
         if (!document.filesOpen()) {
             ASSERT_TRUE(document.CreateFile());

@@ -138,6 +138,13 @@ protected:
         EXPECT_EQ(main.TiT_Edit->rowCount(), 4);
         EXPECT_TRUE(dialogs.boxes().empty()) << texts().front();
     }
+    // The controls live display takes away while titles play.
+    static void expectEditingEnabled(TMain& main, bool enabled) {
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{main.LineImage, main.BT_HTFrame, main.BT_QJFrame,
+                                             main.EditWrod, main.DeleteTiTle, main.DOTiTle})
+            EXPECT_EQ(w->isEnabled(), enabled) << w->objectName().toStdString();
+    }
     void expectShown(const Shown& s) {
         EXPECT_EQ(s.title, expectedAt(s.frame)) << "frame " << s.frame;
         EXPECT_TRUE(s.logo) << "frame " << s.frame;
@@ -153,10 +160,7 @@ TEST_F(MainRender, TitlesPlayOnExactlyTheirFrames) {
     EXPECT_TRUE(isSelected(main.Follow_TiTle));
     EXPECT_FALSE(isSelected(main.N6));
     EXPECT_FALSE(main.media.GrabFrames);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{main.LineImage, main.BT_HTFrame, main.BT_QJFrame,
-                                         main.EditWrod, main.DeleteTiTle, main.DOTiTle})
-        EXPECT_FALSE(w->isEnabled()) << w->objectName().toStdString();
+    expectEditingEnabled(main, false);
     EXPECT_EQ(main.FilterGraph->position100ns(), 0);
     EXPECT_EQ(main.liveDisplay().compositor().loaded(), 8);
 
@@ -204,10 +208,7 @@ TEST_F(MainRender, TitlesPlayOnExactlyTheirFrames) {
     EXPECT_FALSE(isSelected(main.Follow_TiTle));
     EXPECT_TRUE(isSelected(main.N6));
     EXPECT_TRUE(main.media.GrabFrames);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{main.LineImage, main.BT_HTFrame, main.BT_QJFrame,
-                                         main.EditWrod, main.DeleteTiTle, main.DOTiTle})
-        EXPECT_TRUE(w->isEnabled()) << w->objectName().toStdString();
+    expectEditingEnabled(main, true);
     seekFrame(main, 5);
     EXPECT_EQ(renderer.last().title, Shows::Nothing);
     EXPECT_FALSE(renderer.last().logo);
