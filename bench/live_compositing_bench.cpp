@@ -6,8 +6,9 @@
 //  - a 1920 x 200 title with its shadow (type C) and the logo;
 //  each reports ns per frame, the ratio to the decode time and the memory
 //  allocations per frame.
-// Loading a table of 49,999 frame records (InitTiTle), against one
-// sequential read of the same index and picture store.
+// Loading a table of 49,999 frame records in 200 titles (InitTiTle),
+// against one sequential read of the same index and picture store, and of
+// the index and the records alone (one file holding just those bytes).
 //
 // The documents are written to a folder under /tmp and removed at the end.
 
@@ -280,8 +281,24 @@ void BM_ComposeShadowedTitleAndLogo(benchmark::State& state) { compose(state, kT
 
 constexpr int kLoadTitles = 200;
 
+std::int64_t readWhole(const fs::path& path, std::vector<char>& buffer) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const auto size = static_cast<std::size_t>(fs::file_size(path));
+    buffer.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    return static_cast<std::int64_t>(done);
+}
+
 struct LargeDocument {
     fs::path base = folder() / "large";
+    // The index followed by every title's frame records and nothing else.
+    fs::path indexAndRecords = folder() / "index-and-records";
     LargeDocument() {
         fs::create_directories(folder());
         std::vector<std::vector<std::uint8_t>> streams;
@@ -311,6 +328,13 @@ struct LargeDocument {
             frames += total + 10;
         }
         writeDocument(base, streams, starts, totals);
+        std::vector<char> index, records;
+        readWhole(document::canonicalName(base, document::kIndexExtension), index);
+        for (std::size_t t = 0; t < streams.size(); ++t)
+            records.insert(records.end(), streams[t].begin(),
+                           streams[t].begin() + totals[t] * common::kFrameRecordSize);
+        index.insert(index.end(), records.begin(), records.end());
+        writeFile(indexAndRecords, index.data(), index.size());
     }
 };
 
@@ -319,39 +343,40 @@ LargeDocument& large() {
     return instance;
 }
 
-double sequentialReadNs = 0;
+double storeReadNs = 0;
+double recordsReadNs = 0;
 
-std::int64_t readWhole(const fs::path& path, std::vector<char>& buffer) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    const auto size = static_cast<std::size_t>(fs::file_size(path));
-    buffer.resize(size);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, buffer.data() + done, size - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-    return static_cast<std::int64_t>(done);
-}
-
-void BM_SequentialReadOfIndexAndStore(benchmark::State& state) {
-    LargeDocument& d = large();
-    std::vector<char> index, store;
+// Reads the files once from their start to their end, and returns ns.
+double timeReads(benchmark::State& state, const std::vector<fs::path>& files) {
+    std::vector<char> buffer;
     double totalNs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(
-            readWhole(document::canonicalName(d.base, document::kIndexExtension), index) +
-            readWhole(document::canonicalName(d.base, document::kPictureExtension), store));
+        std::int64_t bytes = 0;
+        for (const fs::path& file : files) bytes += readWhole(file, buffer);
+        benchmark::DoNotOptimize(bytes);
         const double ns =
             std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - start)
                 .count();
         state.SetIterationTime(ns * 1e-9);
         totalNs += ns;
     }
-    sequentialReadNs = totalNs / static_cast<double>(state.iterations());
-    state.counters["store_MB"] = static_cast<double>(store.size()) / (1 << 20);
+    return totalNs / static_cast<double>(state.iterations());
+}
+
+void BM_SequentialReadOfIndexAndStore(benchmark::State& state) {
+    LargeDocument& d = large();
+    storeReadNs = timeReads(state, {document::canonicalName(d.base, document::kIndexExtension),
+                                    document::canonicalName(d.base, document::kPictureExtension)});
+    state.counters["MB"] = static_cast<double>(fs::file_size(
+                               document::canonicalName(d.base, document::kPictureExtension))) /
+                           (1 << 20);
+}
+
+void BM_SequentialReadOfIndexAndRecords(benchmark::State& state) {
+    LargeDocument& d = large();
+    recordsReadNs = timeReads(state, {d.indexAndRecords});
+    state.counters["MB"] = static_cast<double>(fs::file_size(d.indexAndRecords)) / (1 << 20);
 }
 
 void BM_InitTiTle49999Records(benchmark::State& state) {
@@ -375,9 +400,9 @@ void BM_InitTiTle49999Records(benchmark::State& state) {
         totalNs += ns;
     }
     state.counters["records"] = compositor.loaded();
-    if (sequentialReadNs > 0)
-        state.counters["x_sequential_read"] =
-            totalNs / static_cast<double>(state.iterations()) / sequentialReadNs;
+    const double perLoad = totalNs / static_cast<double>(state.iterations());
+    if (storeReadNs > 0) state.counters["x_read_index_and_store"] = perLoad / storeReadNs;
+    if (recordsReadNs > 0) state.counters["x_read_index_and_records"] = perLoad / recordsReadNs;
 }
 
 }  // namespace
@@ -387,6 +412,7 @@ BENCHMARK(BM_DecodeFrame)->UseManualTime()->Iterations(500);
 BENCHMARK(BM_ComposeKaraokeWipeAndLogo)->UseManualTime()->Iterations(1000);
 BENCHMARK(BM_ComposeShadowedTitleAndLogo)->UseManualTime()->Iterations(1000);
 BENCHMARK(BM_SequentialReadOfIndexAndStore)->UseManualTime();
+BENCHMARK(BM_SequentialReadOfIndexAndRecords)->UseManualTime();
 BENCHMARK(BM_InitTiTle49999Records)->UseManualTime();
 
 int main(int argc, char** argv) {

@@ -174,8 +174,7 @@ bool LiveTable::loadTitle(const document::IndexEntry& title, int) {
     if (recordCache_.size() < cached) recordCache_.resize(cached);
     if (!window.read(0, recordCache_.data(), cached)) return false;
     const CachedTitleBytes bytes(window, recordCache_.data(), cached);
-    if (!common::PictureStreamReader(bytes).readRecords(chain_) ||
-        chain_.size() != static_cast<std::size_t>(total))
+    if (!common::PictureStreamReader(bytes).readRecords(chain_, static_cast<std::size_t>(total)))
         return false;
 
     const int first = loaded_ + 1;
