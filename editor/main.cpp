@@ -10,7 +10,9 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("Velluminar"));
+    // The name, not a display name: the toolkit appends a display name to
+    // every window caption, and the main window's caption stands as it is.
+    QApplication::setApplicationName(QStringLiteral("Velluminar"));
     installChineseFontSubstitutes();
 
     auto splash = std::make_unique<TShowForm>();

@@ -86,6 +86,7 @@ void MainMedia::renewPluginFrameBitmap() {
 }
 void MainMedia::VideoSize(int width, int height) { window.VideoSize(width, height); }
 void MainMedia::buildTimeline() { window.transportSide().buildTimeline(); }
+void MainMedia::clearTimeline() { window.transportSide().clearTimeline(); }
 void MainMedia::refreshStatusBar() { window.refreshStatusBar(); }
 
 void TMain::createMediaSide() {

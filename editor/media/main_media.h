@@ -48,6 +48,7 @@ public:
     void renewPluginFrameBitmap() override;
     void VideoSize(int width, int height) override;
     void buildTimeline() override;
+    void clearTimeline() override;
     void refreshStatusBar() override;
     void setGrabbing(bool on) override { SampleGrabber.setGrabbing(on); }
     void clearLiveArmed() override;  // in editor/main_render.cpp

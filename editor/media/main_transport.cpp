@@ -91,6 +91,18 @@ void MainTransport::buildTimeline() {
     showStrip(0, false);
 }
 
+void MainTransport::clearTimeline() {
+    timeline = TimelineMap();
+    cursorShown_ = false;
+    {
+        QSignalBlocker quiet(window_.LineBar);
+        window_.LineBar->setValue(0);
+        window_.LineBar->setMaximum(0);
+    }
+    window_.LineBar->setEnabled(false);
+    window_.LineImage->clear();
+}
+
 void MainTransport::showStrip(int scroll, bool withCursor) {
     std::optional<std::int32_t> cursor;
     if (withCursor) cursor = window_.media.CurrentFrame;

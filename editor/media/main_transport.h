@@ -23,6 +23,8 @@ public:
     // After every successful open: draws the map and resets the strip and
     // LineBar (CreateLineMap).
     void buildTimeline();
+    // After a failed open: no map, an empty strip, LineBar off.
+    void clearTimeline();
     // Every 100 ms while a medium is open: the time display and the cursor.
     void AATimer1Timer();
     // LineBar moved: shows the map window at the new position.

@@ -200,7 +200,8 @@ void MediaOpener::finishOpen(const std::string& caption) {
     }
 }
 
-// A failed open: the graph is emptied and the editor has no medium.
+// A failed open: the graph is emptied and the whole window is as with no
+// medium (time panel, status bar, timeline and video box as at start).
 void MediaOpener::failed() {
     graph_.reset();
     media_.FrameTime = 0;
@@ -211,8 +212,15 @@ void MediaOpener::failed() {
     media_.DisplayFps = 0;
     media_.WholeFps = 0;
     media_.FrameCount = 0;
+    media_.PositionMs = 0;
+    media_.VideoWidth = 0;
+    media_.VideoHeight = 0;
+    media_.Width720 = 0;
     window_.setTransportEnabled(false);
     window_.setTimelineEnabled(false);
+    window_.clearTimeline();
+    window_.setTimePanel("");
+    window_.VideoSize(640, 384);
     window_.setChangeSpeedEnabled(false);
     window_.setSnapshotEnabled(false);
     window_.setNoVideoPicture(true);

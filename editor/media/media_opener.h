@@ -30,6 +30,8 @@ public:
     virtual void renewPluginFrameBitmap() = 0;  // a new empty 24-bit one
     virtual void VideoSize(int width, int height) = 0;
     virtual void buildTimeline() = 0;
+    // The strip empty and its scroll bar off, as at start.
+    virtual void clearTimeline() = 0;
     virtual void refreshStatusBar() = 0;
     // The grabber's switch follows GrabFrames.
     virtual void setGrabbing(bool on) = 0;

@@ -9,7 +9,8 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
-#include <stdexcept>
+#include <map>
+#include <utility>
 
 #include "platform/gdi/font_alias.h"
 #include "platform/text/gbk.h"
@@ -30,7 +31,7 @@ constexpr float kItalicShear = 0.2126f;  // tan of the slant of a synthesized it
 FT_Library library() {
     static FT_Library lib = [] {
         FT_Library l = nullptr;
-        if (FT_Init_FreeType(&l) != 0) throw std::runtime_error("FreeType could not start");
+        if (FT_Init_FreeType(&l) != 0) throw FontError("FreeType could not start");
         return l;
     }();
     return lib;
@@ -77,7 +78,7 @@ FaceFile faceFileOf(FcPattern* found) {
 
 FaceChoice chooseFaces(const LogicalFont& font) {
     static bool ready = FcInit() == FcTrue;
-    if (!ready) throw std::runtime_error("fontconfig could not start");
+    if (!ready) throw FontError("fontconfig could not start");
     FaceChoice choice;
     FcPattern* pattern = makePattern(font);
     FcResult result = FcResultNoMatch;
@@ -98,8 +99,41 @@ FaceChoice chooseFaces(const LogicalFont& font) {
         FcFontSetDestroy(sorted);
     }
     FcPatternDestroy(pattern);
-    if (choice.primary.file.empty()) throw std::runtime_error("no font is installed");
+    if (choice.primary.file.empty()) throw FontError("no font is installed");
     return choice;
+}
+
+// How far the ideographs of a face reach above and below the baseline, in
+// ems: the union of their control boxes over the CJK block that GBK covers.
+// Measured once per face file (some 50 ms for twenty thousand outlines).
+struct IdeographBox {
+    bool found = false;
+    double topEm = 0;
+    double bottomEm = 0;  // negative below the baseline
+};
+
+IdeographBox ideographBox(FT_Face f, const FaceFile& file) {
+    static std::map<std::pair<std::string, int>, IdeographBox> measured;
+    const auto key = std::make_pair(file.file, file.index);
+    if (auto found = measured.find(key); found != measured.end()) return found->second;
+    IdeographBox box;
+    const double units = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+    FT_Pos top = 0, bottom = 0;
+    for (char32_t c = 0x4E00; c <= 0x9FA5; ++c) {
+        const FT_UInt index = FT_Get_Char_Index(f, c);
+        if (index == 0 || FT_Load_Glyph(f, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0 ||
+            f->glyph->format != FT_GLYPH_FORMAT_OUTLINE || f->glyph->outline.n_points == 0)
+            continue;
+        FT_BBox cbox;
+        FT_Outline_Get_CBox(&f->glyph->outline, &cbox);
+        top = box.found ? std::max(top, cbox.yMax) : cbox.yMax;
+        bottom = box.found ? std::min(bottom, cbox.yMin) : cbox.yMin;
+        box.found = true;
+    }
+    box.topEm = static_cast<double>(top) / units;
+    box.bottomEm = static_cast<double>(bottom) / units;
+    measured.emplace(key, box);
+    return box;
 }
 
 // FreeType's outline walk, collected as path points in pixels, y downwards.
@@ -156,21 +190,25 @@ struct OutlineSink {
 class FreeTypeInstance final : public FontInstance {
 public:
     FreeTypeInstance(const LogicalFont& font, FaceChoice choice)
-        : font_(font), choice_(std::move(choice)) {
+        : font_(font),
+          alias_(findFontAlias(platform::text::gbkToUtf8(font.faceName))),
+          choice_(std::move(choice)) {
         faces_.resize(1 + choice_.fallbacks.size(), nullptr);
         FT_Face primary = face(0);
         if (!primary) {
             release();
-            throw std::runtime_error("font file cannot be read: " + choice_.primary.file);
+            throw FontError("font file cannot be read: " + choice_.primary.file);
         }
         computeSize(primary);
         computeMetrics(primary);
+        computeFit(primary);
     }
     ~FreeTypeInstance() override { release(); }
 
     const LogicalFont& font() const { return font_; }
     const FontMetrics& metrics() const override { return metrics_; }
     std::string primaryFile() const override { return choice_.primary.file; }
+    void dropGlyphs() override { glyphs_.clear(); }
 
     const Glyph& glyph(char32_t character) override {
         auto found = glyphs_.find(character);
@@ -215,28 +253,38 @@ private:
 
     // The em size in pixels: a negative height is the em itself, a positive
     // one the cell (ascent + descent); the width scales the x axis by the
-    // face's average character width.  Sizes beyond what the rasterizer
-    // takes are drawn at the largest it takes, metrics and outlines alike.
+    // average character width.  The cell and the average width are those of
+    // the face the name stands for (the alias table), else the face's own.
+    // Sizes beyond what the rasterizer takes are drawn at the largest it
+    // takes, metrics and outlines alike.
     void computeSize(FT_Face f) {
         const auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2));
-        double units = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+        const double units = f->units_per_EM > 0 ? f->units_per_EM : 1000;
+        double cellEm = 1, averageWidthEm = 0;
+        if (alias_) {
+            cellEm = alias_->metrics.ascentEm + alias_->metrics.descentEm;
+            averageWidthEm = alias_->metrics.averageWidthEm;
+        } else {
+            const double cell = os2 && os2->usWinAscent + os2->usWinDescent > 0
+                                    ? os2->usWinAscent + os2->usWinDescent
+                                    : f->ascender - f->descender;
+            if (cell > 0) cellEm = cell / units;
+            if (os2 && os2->xAvgCharWidth > 0) averageWidthEm = os2->xAvgCharWidth / units;
+        }
         if (font_.height < 0) {
             yEmPx_ = -static_cast<double>(font_.height);
         } else if (font_.height > 0) {
-            double cell = os2 && os2->usWinAscent + os2->usWinDescent > 0
-                              ? os2->usWinAscent + os2->usWinDescent
-                              : f->ascender - f->descender;
-            yEmPx_ = font_.height * units / (cell > 0 ? cell : units);
+            yEmPx_ = font_.height / cellEm;
         } else {
             yEmPx_ = kDefaultEmPx;
         }
         yEmPx_ = std::clamp(yEmPx_, kMinEmPx, kMaxEmPx);
         xEmPx_ = yEmPx_;
-        if (font_.width > 0 && os2 && os2->xAvgCharWidth > 0)
-            xEmPx_ = std::clamp(font_.width * units / os2->xAvgCharWidth, kMinEmPx, kMaxEmPx);
+        if (font_.width > 0 && averageWidthEm > 0)
+            xEmPx_ = std::clamp(font_.width / averageWidthEm, kMinEmPx, kMaxEmPx);
         if (!setSize(f)) {
             release();
-            throw std::runtime_error("font size cannot be set: " + choice_.primary.file);
+            throw FontError("font size cannot be set: " + choice_.primary.file);
         }
     }
 
@@ -248,8 +296,15 @@ private:
             ascent = os2->usWinAscent;
             descent = os2->usWinDescent;
         }
-        metrics_.ascentPx = static_cast<int>(std::lround(ascent * perUnit));
-        metrics_.descentPx = static_cast<int>(std::lround(descent * perUnit));
+        double ascentPx = ascent * perUnit, cellPx = (ascent + descent) * perUnit;
+        if (alias_) {
+            ascentPx = alias_->metrics.ascentEm * yEmPx_;
+            cellPx = (alias_->metrics.ascentEm + alias_->metrics.descentEm) * yEmPx_;
+        }
+        // The descent makes up the rounded cell, so that an em height of -48
+        // in a face with a one-em cell measures 48, not 47 or 49.
+        metrics_.ascentPx = static_cast<int>(std::lround(ascentPx));
+        metrics_.descentPx = static_cast<int>(std::lround(cellPx)) - metrics_.ascentPx;
         double thickness =
             f->underline_thickness > 0 ? f->underline_thickness : f->units_per_EM / 14;
         metrics_.underlineThicknessPx = std::max(1.0f, static_cast<float>(thickness * perUnit));
@@ -263,6 +318,42 @@ private:
         boldStrength64_ = font_.weight >= 600 && !(f->style_flags & FT_STYLE_FLAG_BOLD)
                               ? std::lround(yEmPx_ * 64 / 24)
                               : 0;
+    }
+
+    // A stand-in whose ideographs reach further than the cell of the face
+    // it stands for (WenQuanYi Zen Hei's span 1.07 em, 黑体's cell is one)
+    // has its outlines shrunk about the middle of each advance and moved up
+    // just enough that every ideograph fits the cell: nothing is clipped,
+    // and the advances, so the widths of lines, stay those of the em.
+    void computeFit(FT_Face f) {
+        if (!alias_) return;
+        const IdeographBox box = ideographBox(f, choice_.primary);
+        const double ascent = alias_->metrics.ascentEm, descent = alias_->metrics.descentEm;
+        if (!box.found || box.topEm <= box.bottomEm) return;
+        const double scale = std::min(1.0, (ascent + descent) / (box.topEm - box.bottomEm));
+        const double top = box.topEm * scale, bottom = box.bottomEm * scale;
+        const double raiseEm = std::min(std::max(0.0, -descent - bottom), ascent - top);
+        fitScale_ = scale;
+        fitRaise64_ = std::lround(raiseEm * yEmPx_ * 64);
+    }
+
+    static bool isIdeograph(char32_t c) {
+        return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+    }
+
+    // The fit above works on unhinted outlines and an unrounded baseline;
+    // an ideograph that hinting or rounding still pushes out of the cell by
+    // a fraction of a pixel is moved back in.
+    void keepInCell(FT_Outline& outline) const {
+        if (outline.n_points == 0) return;
+        FT_BBox box;
+        FT_Outline_Get_CBox(&outline, &box);
+        const FT_Pos top = static_cast<FT_Pos>(metrics_.ascentPx) * 64;
+        const FT_Pos bottom = -static_cast<FT_Pos>(metrics_.descentPx) * 64;
+        FT_Pos dy = 0;
+        if (box.yMax > top) dy = top - box.yMax;
+        if (box.yMin + dy < bottom) dy = bottom - box.yMin;
+        if (dy != 0) FT_Outline_Translate(&outline, 0, dy);
     }
 
     // The face slot that has the character, or -1.
@@ -292,6 +383,13 @@ private:
             return glyph;
         FT_GlyphSlot g = f->glyph;
         long advance64 = g->advance.x;
+        if (slot == 0 && (fitScale_ < 1 || fitRaise64_ != 0)) {
+            const auto scale = static_cast<FT_Fixed>(std::lround(fitScale_ * 0x10000));
+            FT_Matrix shrink{scale, 0, 0, scale};
+            FT_Outline_Transform(&g->outline, &shrink);
+            FT_Outline_Translate(&g->outline, std::lround((1 - fitScale_) * advance64 / 2),
+                                 fitRaise64_);
+        }
         if (boldStrength64_ > 0) {
             FT_Outline_EmboldenXY(&g->outline, boldStrength64_, 0);
             advance64 += boldStrength64_;
@@ -300,6 +398,7 @@ private:
             FT_Matrix shear{0x10000, static_cast<FT_Fixed>(kItalicShear * 0x10000), 0, 0x10000};
             FT_Outline_Transform(&g->outline, &shear);
         }
+        if (slot == 0 && alias_ && isIdeograph(character)) keepInCell(g->outline);
         glyph.advancePx = static_cast<int>((advance64 + 32) >> 6);
         if (g->outline.n_points > 0 && slot == 0)
             metrics_.clockwiseOuter =
@@ -316,11 +415,14 @@ private:
     }
 
     LogicalFont font_;
+    const FontAlias* alias_;  // the face the name stands for, or nullptr
     FaceChoice choice_;
     std::vector<FT_Face> faces_;  // slot 0 the primary, then the fallbacks; opened on demand
     double xEmPx_ = kDefaultEmPx;
     double yEmPx_ = kDefaultEmPx;
     long boldStrength64_ = 0;
+    double fitScale_ = 1;  // the primary face's outlines, to fit the cell
+    long fitRaise64_ = 0;  // and moved up by this (26.6 pixels)
     FontMetrics metrics_;
     std::unordered_map<char32_t, Glyph> glyphs_;
 };
@@ -356,6 +458,10 @@ FontInstance& fontInstance(const LogicalFont& font) {
     list.push_front(std::make_unique<FreeTypeInstance>(key, chooseFaces(key)));
     if (list.size() > kCachedInstances) list.pop_back();
     return *list.front();
+}
+
+void dropCachedGlyphs() {
+    for (auto& instance : instances()) instance->dropGlyphs();
 }
 
 std::u32string decodeGbk(std::string_view gbk) {

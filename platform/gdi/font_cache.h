@@ -42,6 +42,8 @@ public:
     virtual const FontMetrics& metrics() const = 0;
     virtual const Glyph& glyph(char32_t character) = 0;
     virtual std::string primaryFile() const = 0;
+    // Forgets the loaded glyphs; the faces stay open.
+    virtual void dropGlyphs() = 0;
 };
 
 std::mutex& fontLock();
@@ -49,6 +51,9 @@ std::mutex& fontLock();
 // The instance for a font; call with fontLock() held.  Lives until the cache
 // drops it, which happens only inside a later call.
 FontInstance& fontInstance(const LogicalFont& font);
+
+// Forgets the glyphs of every cached instance; call with fontLock() held.
+void dropCachedGlyphs();
 
 // GBK text to code points (invalid bytes become U+FFFD).
 std::u32string decodeGbk(std::string_view gbk);

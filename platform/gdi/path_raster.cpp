@@ -147,6 +147,7 @@ void RoundPen::lineTo(PathPoint point) {
     segment(current_, point, !joined_);
     current_ = point;
     joined_ = true;
+    flush();
 }
 
 void RoundPen::bezierTo(PathPoint control1, PathPoint control2, PathPoint end) {
@@ -155,14 +156,43 @@ void RoundPen::bezierTo(PathPoint control1, PathPoint control2, PathPoint end) {
         current_ = q;
         joined_ = true;
     });
+    flush();
 }
 
+// The short segments of a flattened curve overlap one another's capsules
+// almost entirely: each row keeps one pending run, which a run that meets
+// it extends; a run apart from it writes the pending one out.  Every call
+// writes all that is pending before it returns.
 void RoundPen::span(int y, float left, float right) {
     // Pixels whose centre x + 0.5 lies in [left, right].
     int from = std::max(0, static_cast<int>(std::ceil(left - 0.5f)));
     int to = std::min(target_.width - 1, static_cast<int>(std::floor(right - 0.5f)));
-    if (to >= from)
-        std::memset(target_.row(y) + from, value_, static_cast<std::size_t>(to - from + 1));
+    if (to < from) return;
+    if (pending_.empty()) pending_.assign(static_cast<std::size_t>(target_.height), Run{});
+    Run& run = pending_[static_cast<std::size_t>(y)];
+    if (run.from > run.to) {
+        touched_.push_back(y);
+    } else if (from <= run.to + 1 && to >= run.from - 1) {
+        run.from = std::min(run.from, from);
+        run.to = std::max(run.to, to);
+        return;
+    } else {
+        write(y, run);
+    }
+    run = {from, to};
+}
+
+void RoundPen::write(int y, const Run& run) {
+    std::memset(target_.row(y) + run.from, value_, static_cast<std::size_t>(run.to - run.from + 1));
+}
+
+void RoundPen::flush() {
+    for (int y : touched_) {
+        Run& run = pending_[static_cast<std::size_t>(y)];
+        write(y, run);
+        run = Run{};
+    }
+    touched_.clear();
 }
 
 // The pen sweeps a capsule: the segment widened by the radius with a disc
@@ -180,6 +210,19 @@ void RoundPen::segment(PathPoint a, PathPoint b, bool startDisc) {
     PathPoint band[4] = {
         {a.x + nx, a.y + ny}, {b.x + nx, b.y + ny}, {b.x - nx, b.y - ny}, {a.x - nx, a.y - ny}};
 
+    // The band's sides that are not horizontal, each with its rows and slope.
+    struct Side {
+        float yLow, yHigh, x0, y0, slope;
+    } sides[4];
+    int sideCount = 0;
+    if (length > 0)
+        for (int k = 0; k < 4; ++k) {
+            const PathPoint p = band[k], q = band[(k + 1) % 4];
+            if (p.y == q.y) continue;
+            sides[sideCount++] = {std::min(p.y, q.y), std::max(p.y, q.y), p.x, p.y,
+                                  (q.x - p.x) / (q.y - p.y)};
+        }
+
     int firstRow = std::max(0, static_cast<int>(std::ceil(std::min(a.y, b.y) - r - 0.5f)));
     int lastRow =
         std::min(target_.height - 1, static_cast<int>(std::floor(std::max(a.y, b.y) + r - 0.5f)));
@@ -194,14 +237,12 @@ void RoundPen::segment(PathPoint a, PathPoint b, bool startDisc) {
             left = std::min(left, c.x - h);
             right = std::max(right, c.x + h);
         }
-        if (length > 0) {
-            for (int k = 0; k < 4; ++k) {
-                PathPoint p = band[k], q = band[(k + 1) % 4];
-                if ((p.y - sy) * (q.y - sy) > 0 || p.y == q.y) continue;
-                float x = p.x + (sy - p.y) * (q.x - p.x) / (q.y - p.y);
-                left = std::min(left, x);
-                right = std::max(right, x);
-            }
+        for (int k = 0; k < sideCount; ++k) {
+            const Side& side = sides[k];
+            if (sy < side.yLow || sy > side.yHigh) continue;
+            const float x = side.x0 + (sy - side.y0) * side.slope;
+            left = std::min(left, x);
+            right = std::max(right, x);
         }
         if (left <= right) span(y, left, right);
     }

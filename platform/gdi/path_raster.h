@@ -30,14 +30,22 @@ public:
     PathPoint position() const { return current_; }
 
 private:
+    struct Run {
+        int from = 0;
+        int to = -1;  // empty while to < from
+    };
     void segment(PathPoint a, PathPoint b, bool startDisc);
     void span(int y, float left, float right);
+    void write(int y, const Run& run);
+    void flush();
 
     ImageView target_;
     float radius_;
     std::uint8_t value_;
     PathPoint current_;
-    bool joined_ = false;  // the current point ends a drawn segment
+    bool joined_ = false;       // the current point ends a drawn segment
+    std::vector<Run> pending_;  // a row's run not yet written, by row
+    std::vector<int> touched_;  // the rows with a pending run
 };
 
 // Calls `out(point)` for the points of a flattened cubic Bézier curve from

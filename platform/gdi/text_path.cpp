@@ -97,6 +97,11 @@ int missingGlyphCount(const LogicalFont& font, std::string_view gbk) {
     return missing;
 }
 
+void dropCachedGlyphs() {
+    std::lock_guard lock(detail::fontLock());
+    detail::dropCachedGlyphs();
+}
+
 std::string fontFilePath(const LogicalFont& font) {
     std::lock_guard lock(detail::fontLock());
     return detail::fontInstance(font).primaryFile();

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,13 @@ struct Path {
     }
 };
 
+// No face can be opened for a font: no font is installed, a font file
+// cannot be read or refuses the size.  The text functions below throw it.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 struct TextSize {
     int width = 0;
     int height = 0;
@@ -64,5 +72,9 @@ int missingGlyphCount(const LogicalFont& font, std::string_view gbk);
 
 // The file of the face a font resolves to (for diagnostics and tests).
 std::string fontFilePath(const LogicalFont& font);
+
+// Forgets every glyph outline loaded so far (the faces stay open), so that
+// the next texts load theirs anew: a cold start, for benchmarks.
+void dropCachedGlyphs();
 
 }  // namespace platform::gdi

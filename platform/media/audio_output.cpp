@@ -178,11 +178,12 @@ private:
 
 bool audioDeviceAvailable() { return !QMediaDevices::defaultAudioOutput().isNull(); }
 
-std::unique_ptr<AudioOutput> AudioOutput::create(const std::filesystem::path& path, int volume) {
+std::unique_ptr<AudioOutput> AudioOutput::create(const std::filesystem::path& path, int volume,
+                                                 std::shared_ptr<const MediaTimeline> timeline) {
     QAudioDevice device = QMediaDevices::defaultAudioOutput();
     if (device.isNull()) return nullptr;
     auto file = std::make_unique<MediaFile>();
-    if (!file->open(path, MediaFile::Purpose::Audio)) return nullptr;
+    if (!file->open(path, MediaFile::Purpose::Audio, 1, std::move(timeline))) return nullptr;
     QAudioFormat format;
     format.setSampleRate(
         device.preferredFormat().sampleRate() > 0 ? device.preferredFormat().sampleRate() : 48000);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/media/media_file.h"
 #include "platform/media/playback_clock.h"
 
 namespace platform::media {
@@ -15,7 +16,9 @@ class AudioOutput {
 public:
     // nullptr when the machine has no sound device or the file's sound
     // cannot be decoded.
-    static std::unique_ptr<AudioOutput> create(const std::filesystem::path& path, int volume);
+    // `timeline`: how the picture counts time (none for a sound file).
+    static std::unique_ptr<AudioOutput> create(const std::filesystem::path& path, int volume,
+                                               std::shared_ptr<const MediaTimeline> timeline);
     virtual ~AudioOutput() = default;  // stops and joins the audio thread
 
     // Plays from `time100ns` at `rate` (sound slowed with the picture).

@@ -21,10 +21,14 @@ public:
 
     // The converted picture; valid until the next call.  Empty on failure.
     gdi::ImageView convert(const AVFrame* frame);
+    // The picture of the last conversion, as it is now.
+    gdi::ImageView last();
 
 private:
     SwsContext* scaler_ = nullptr;
     std::vector<std::uint8_t> pixels_;
+    int width_ = 0;
+    int height_ = 0;
 };
 
 }  // namespace platform::media

@@ -8,33 +8,32 @@ namespace {
 // Without an index, a target this close after the run is reached by decoding
 // on rather than by moving the demuxer.
 constexpr std::int64_t kForwardReach100ns = 10'000'000;
+// A jump that lands after its target goes back this much further, doubling
+// each time, this many times; then decoding starts from the file's start.
+constexpr std::int64_t kFirstBackOff100ns = 10'000'000;
+constexpr int kBackOffs = 5;
 
 }  // namespace
 
 FrameSource::FrameSource(MediaFile& file, std::size_t budgetBytes)
     : file_(file), budgetBytes_(budgetBytes) {}
 
-// Which frame of the run is nearest the target, if the run can tell: a target
-// before the run is only decided when the run starts the file, one after it
-// only when the stream has ended.
-bool FrameSource::nearestInRun(std::int64_t time100ns, std::size_t* index) const {
+// Which frame of the run covers the target (the last that starts at or
+// before it), if the run can tell: a target before the run is only decided
+// when the run starts the file (its first frame covers everything before
+// it), one at or after the last frame only when the stream has ended.
+bool FrameSource::coveringInRun(std::int64_t time100ns, std::size_t* index) const {
     if (run_.empty()) return false;
     auto after =
-        std::lower_bound(run_.begin(), run_.end(), time100ns,
-                         [](const FramePtr& f, std::int64_t t) { return f->time100ns < t; });
-    if (after == run_.end()) {
-        if (!ended_) return false;
-        *index = run_.size() - 1;
-        return true;
-    }
+        std::upper_bound(run_.begin(), run_.end(), time100ns,
+                         [](std::int64_t t, const FramePtr& f) { return t < f->time100ns; });
     if (after == run_.begin()) {
-        if ((*after)->time100ns != time100ns && !runStartsStream_) return false;
+        if (!runStartsStream_) return false;
         *index = 0;
         return true;
     }
-    auto before = after - 1;
-    bool earlier = time100ns - (*before)->time100ns <= (*after)->time100ns - time100ns;
-    *index = static_cast<std::size_t>((earlier ? before : after) - run_.begin());
+    if (after == run_.end() && !ended_) return false;
+    *index = static_cast<std::size_t>(after - run_.begin()) - 1;
     return true;
 }
 
@@ -47,9 +46,11 @@ bool FrameSource::worthDecodingForward(std::int64_t time100ns) const {
     return time100ns - last <= kForwardReach100ns;
 }
 
-// Appends the decoder's next frame to the run; false at the end.  Right after
-// a jump, frames before the first key frame are dropped: they may lean on
-// frames the decoder never saw.
+// Appends the decoder's next frame to the run; false at the end.  Frames the
+// decoder delivers from the start of the file are all real frames.  Right
+// after a jump into the middle, frames before the first key frame, frames
+// the decoder marks as drawn from missing references and frames whose time
+// cannot be told are dropped.
 bool FrameSource::decodeOne() {
     for (;;) {
         FramePtr frame = file_.readVideoFrame();
@@ -57,12 +58,16 @@ bool FrameSource::decodeOne() {
             ended_ = true;
             return false;
         }
+        if (frame->time100ns == kUnknownTime) continue;
         if (fresh_) {
-            if (!frame->key && !runStartsStream_) continue;
-            fresh_ = false;
             if (frame->time100ns <= 0) runStartsStream_ = true;
+            if (!runStartsStream_ && (!frame->key || frame->corrupt)) {
+                lastDropped100ns_ = frame->time100ns;
+                continue;
+            }
+            fresh_ = false;
         }
-        if (!run_.empty() && frame->time100ns <= run_.back()->time100ns) continue;  // out of order
+        if (!run_.empty() && frame->time100ns <= run_.back()->time100ns) continue;  // a repeat
         runBytes_ += frame->bytes;
         run_.push_back(std::move(frame));
         trim();
@@ -76,6 +81,7 @@ void FrameSource::jumpBefore(std::int64_t time100ns) {
     cursor_ = 0;
     ended_ = false;
     fresh_ = true;
+    lastDropped100ns_ = kUnknownTime;
     runStartsStream_ = time100ns <= 0;
     file_.seekBefore(time100ns);
 }
@@ -90,37 +96,51 @@ void FrameSource::trim() {
     }
 }
 
+bool FrameSource::decodePast(std::int64_t time100ns, const std::function<bool()>& cancelled) {
+    while (!ended_ && (run_.empty() || run_.back()->time100ns <= time100ns)) {
+        if (cancelled && cancelled()) return false;
+        // Only frames dropped after the jump, and already past the target:
+        // no key frame before it here.
+        if (run_.empty() && lastDropped100ns_ != kUnknownTime && lastDropped100ns_ > time100ns)
+            return true;
+        cursor_ = run_.size();  // frames behind the newest may be trimmed
+        decodeOne();
+    }
+    return true;
+}
+
 FramePtr FrameSource::seekTo(std::int64_t time100ns, const std::function<bool()>& cancelled) {
     if (time100ns < 0) time100ns = 0;
-    bool jumped = false;
+    time100ns += file_.roundingAllowance100ns();
+    int jumps = 0;
     std::int64_t margin100ns = 0;
-    std::int64_t jumpedTo100ns = 0;
     for (;;) {
         if (cancelled && cancelled()) return nullptr;
         std::size_t index;
-        if (nearestInRun(time100ns, &index)) {
+        if (coveringInRun(time100ns, &index)) {
             cursor_ = index + 1;
             return run_[index];
         }
-        if (!jumped && worthDecodingForward(time100ns)) {
+        if (jumps == 0 && worthDecodingForward(time100ns)) {
             cursor_ = run_.size();
             decodeOne();
             continue;
         }
-        if (jumped) {
+        if (jumps > 0) {
             // The last jump landed after the target (containers without an
-            // index seek by time stamps and may overshoot): go back further.
-            if (jumpedTo100ns <= 0) return nullptr;  // not one frame in the file
-            margin100ns = margin100ns == 0 ? 10'000'000 : margin100ns * 2;
+            // index seek by time stamps and may overshoot, a damaged group
+            // has no key frame): go back further, and at last to the start.
+            if (runStartsStream_ || jumps > kBackOffs) {
+                if (run_.empty()) return nullptr;  // not one frame in the file
+                cursor_ = 1;
+                return run_.front();
+            }
+            margin100ns = margin100ns == 0 ? kFirstBackOff100ns : margin100ns * 2;
+            if (jumps == kBackOffs) margin100ns = time100ns;
         }
-        jumpedTo100ns = std::max<std::int64_t>(0, time100ns - margin100ns);
-        jumpBefore(jumpedTo100ns);
-        jumped = true;
-        while (!ended_ && (run_.empty() || run_.back()->time100ns < time100ns)) {
-            if (cancelled && cancelled()) return nullptr;
-            cursor_ = run_.size();  // frames behind the newest may be trimmed
-            decodeOne();
-        }
+        jumpBefore(std::max<std::int64_t>(0, time100ns - margin100ns));
+        ++jumps;
+        if (!decodePast(time100ns, cancelled)) return nullptr;
     }
 }
 

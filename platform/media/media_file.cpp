@@ -1,8 +1,10 @@
 #include "platform/media/media_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <functional>
 #include <string>
+#include <utility>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -42,15 +44,38 @@ bool isFrameServerScript(const std::filesystem::path& path) {
     return extension == ".avs" || extension == ".vdr";
 }
 
-std::int64_t startOf(const AVStream* stream) {
-    if (stream->start_time == AV_NOPTS_VALUE) return 0;
-    return av_rescale_q(stream->start_time, stream->time_base, kMediaTimeBase);
+constexpr std::int64_t kSecond100ns = 10'000'000;
+// A jump of the container's clock larger than this, backwards or forwards,
+// starts a new piece of a joined program stream.
+constexpr std::int64_t kBackwardReset100ns = kSecond100ns;
+constexpr std::int64_t kForwardReset100ns = 10 * kSecond100ns;
+// Damaged data: this many read or decode errors in a row end the stream.
+constexpr int kMaxErrorsInARow = 1000;
+
+std::int64_t toContainerTime(std::int64_t timestamp, AVRational timeBase) {
+    return av_rescale_q(timestamp, timeBase, kMediaTimeBase);
+}
+
+std::int64_t endOf(const AVFormatContext* format, const AVStream* stream) {
+    if (stream->duration > 0 && stream->duration != AV_NOPTS_VALUE) {
+        std::int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+        return toContainerTime(start + stream->duration, stream->time_base);
+    }
+    if (format->duration > 0) {
+        std::int64_t start = format->start_time == AV_NOPTS_VALUE ? 0 : format->start_time;
+        return av_rescale_q(start + format->duration, AV_TIME_BASE_Q, kMediaTimeBase);
+    }
+    return -1;
 }
 
 }  // namespace
 
 DecodedFrame::DecodedFrame(AVFrame* frame, std::int64_t time100ns, bool key)
-    : frame(frame), time100ns(time100ns), key(key), bytes(0) {
+    : frame(frame),
+      time100ns(time100ns),
+      key(key),
+      corrupt((frame->flags & AV_FRAME_FLAG_CORRUPT) != 0 || frame->decode_error_flags != 0),
+      bytes(0) {
     for (AVBufferRef* buffer : frame->buf)
         if (buffer != nullptr) bytes += buffer->size;
 }
@@ -60,13 +85,15 @@ DecodedFrame::~DecodedFrame() { av_frame_free(&frame); }
 MediaFile::MediaFile() = default;
 
 MediaFile::~MediaFile() {
+    firstVideo_.reset();
     av_frame_free(&audioFrame_);
     av_packet_free(&packet_);
     avcodec_free_context(&decoder_);
     avformat_close_input(&format_);
 }
 
-Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int decoderThreads) {
+Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int decoderThreads,
+                       std::shared_ptr<const MediaTimeline> timeline) {
     if (isFrameServerScript(path))
         return Status::failure("frame-server scripts cannot be opened: " + path.string());
     if (avformat_open_input(&format_, path.c_str(), nullptr, nullptr) < 0)
@@ -78,28 +105,6 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
     int audio = bestStream(format_, AVMEDIA_TYPE_AUDIO);
     info_.hasVideo = video >= 0;
     info_.hasAudio = audio >= 0;
-
-    // Every MediaFile of one file counts time from the same origin: the first
-    // video frame, or the first audio sample of a file without video.
-    std::int64_t origin100ns = 0;
-    if (video >= 0)
-        origin100ns = startOf(format_->streams[video]);
-    else if (audio >= 0)
-        origin100ns = startOf(format_->streams[audio]);
-
-    const AVStream* timed =
-        video >= 0 ? format_->streams[video] : (audio >= 0 ? format_->streams[audio] : nullptr);
-    if (timed != nullptr && timed->duration > 0 && timed->duration != AV_NOPTS_VALUE) {
-        info_.duration100ns = av_rescale_q(timed->duration, timed->time_base, kMediaTimeBase);
-    } else if (format_->duration > 0) {
-        std::int64_t start =
-            format_->start_time == AV_NOPTS_VALUE
-                ? origin100ns
-                : av_rescale_q(format_->start_time, AV_TIME_BASE_Q, kMediaTimeBase);
-        info_.duration100ns =
-            av_rescale_q(format_->duration, AV_TIME_BASE_Q, kMediaTimeBase) + start - origin100ns;
-        if (info_.duration100ns < 0) info_.duration100ns = 0;
-    }
     if (video >= 0) {
         const AVStream* stream = format_->streams[video];
         info_.width = stream->codecpar->width;
@@ -111,7 +116,6 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
     stream_ = purpose == Purpose::Video ? video : audio;
     if (stream_ < 0) return Status::failure("no such stream in " + path.string());
     AVStream* stream = format_->streams[stream_];
-    originTimestamp_ = av_rescale_q(origin100ns, kMediaTimeBase, stream->time_base);
     for (unsigned i = 0; i < format_->nb_streams; ++i)
         if (static_cast<int>(i) != stream_) format_->streams[i]->discard = AVDISCARD_ALL;
 
@@ -131,78 +135,218 @@ Status MediaFile::open(const std::filesystem::path& path, Purpose purpose, int d
         info_.averageFrameTime100ns = 1e7 * decoder_->framerate.den / decoder_->framerate.num;
     packet_ = av_packet_alloc();
     audioFrame_ = av_frame_alloc();
+
+    if (timeline) {
+        timeline_ = std::move(timeline);
+    } else {
+        // The picture's reader works out the timeline: program streams are
+        // read through once for their pieces and key frames, then the first
+        // frame the decoder delivers sets media time 0.
+        auto own = std::make_shared<MediaTimeline>();
+        if ((format_->iformat->flags & AVFMT_TS_DISCONT) != 0) {
+            scanWholeFile(*own);
+            rewind();
+        }
+        timeline_ = own;  // origin 0 while the first frame is read
+        if (purpose == Purpose::Video) {
+            firstVideo_ = decodeVideoFrame();
+            if (firstVideo_ && firstVideo_->time100ns != kUnknownTime) {
+                own->origin100ns = firstVideo_->time100ns;
+                const_cast<DecodedFrame&>(*firstVideo_).time100ns = 0;
+                lastTime100ns_ = 0;
+            }
+        } else if (receive(audioFrame_)) {
+            firstAudioPending_ = true;
+            if (audioFrame_->best_effort_timestamp != AV_NOPTS_VALUE)
+                own->origin100ns = toMediaTime(audioFrame_->best_effort_timestamp);
+        }
+    }
+
+    const std::int64_t end =
+        timeline_->end100ns >= 0 ? timeline_->end100ns : endOf(format_, stream);
+    info_.duration100ns = std::max<std::int64_t>(0, end - timeline_->origin100ns);
     return Status::success();
 }
 
+std::int64_t MediaFile::frameStep100ns() const {
+    return info_.averageFrameTime100ns >= 1 ? static_cast<std::int64_t>(info_.averageFrameTime100ns)
+                                            : 400'000;
+}
+
 std::int64_t MediaFile::toMediaTime(std::int64_t timestamp) const {
-    return av_rescale_q(timestamp - originTimestamp_, format_->streams[stream_]->time_base,
-                        kMediaTimeBase);
+    return toContainerTime(timestamp, format_->streams[stream_]->time_base) -
+           timeline_->origin100ns;
 }
 
 std::int64_t MediaFile::fromMediaTime(std::int64_t time100ns) const {
-    return av_rescale_q(time100ns, kMediaTimeBase, format_->streams[stream_]->time_base) +
-           originTimestamp_;
+    return av_rescale_q(time100ns + timeline_->origin100ns, kMediaTimeBase,
+                        format_->streams[stream_]->time_base);
 }
 
-// Reads packets until one of our stream arrives; false at the end of the file.
-bool MediaFile::readPacketForStream() {
-    while (av_read_frame(format_, packet_) >= 0) {
-        if (packet_->stream_index == stream_) return true;
-        av_packet_unref(packet_);
+std::int64_t MediaFile::roundingAllowance100ns() const { return frameStep100ns() / 4; }
+
+// A program stream's clock restarts where two pieces were joined: from then
+// on the piece's times are moved to follow on from the piece before, by the
+// offset the timeline found (or, while it is being found, one frame after
+// the latest time so far).  The packet's time stamps are rewritten, so the
+// decoder hands out continuous times.
+void MediaFile::followSegments(AVPacket* packet) {
+    if ((format_->iformat->flags & AVFMT_TS_DISCONT) == 0) return;
+    if (packet->pos >= 0) lastKnownPos_ = packet->pos;
+    std::int64_t stamp = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+    if (stamp == AV_NOPTS_VALUE) return;
+    const AVRational base = format_->streams[stream_]->time_base;
+    std::int64_t t = toContainerTime(stamp, base) + segmentOffset100ns_;
+    if (lastPacket100ns_ != kUnknownTime &&
+        (t < lastPacket100ns_ - kBackwardReset100ns || t > lastPacket100ns_ + kForwardReset100ns)) {
+        ++segment_;
+        if (foundSegments_ != nullptr) {
+            std::int64_t raw = t - segmentOffset100ns_;
+            segmentOffset100ns_ = lastPacket100ns_ + frameStep100ns() - raw;
+            foundSegments_->push_back(
+                {packet->pos >= 0 ? packet->pos : lastKnownPos_ + 1, segmentOffset100ns_});
+        } else if (segment_ <= timeline_->segments.size()) {
+            segmentOffset100ns_ = timeline_->segments[segment_ - 1].offset100ns;
+        }
+        t = toContainerTime(stamp, base) + segmentOffset100ns_;
     }
-    return false;
+    lastPacket100ns_ = t;
+    if (segmentOffset100ns_ != 0) {
+        const std::int64_t shift = av_rescale_q(segmentOffset100ns_, kMediaTimeBase, base);
+        if (packet->pts != AV_NOPTS_VALUE) packet->pts += shift;
+        if (packet->dts != AV_NOPTS_VALUE) packet->dts += shift;
+    }
 }
 
-// Feeds the decoder until it gives a frame into `frame`; false at the end.
-// Undecodable packets are skipped, as a player would.
-static bool receive(AVCodecContext* decoder, AVFrame* frame,
-                    const std::function<bool()>& nextPacket, bool& demuxEnded, AVPacket* packet) {
+// Reads the whole file once: the pieces of a joined program stream, its key
+// frames with their times, and its end.
+void MediaFile::scanWholeFile(MediaTimeline& timeline) {
+    foundSegments_ = &timeline.segments;
+    timeline_ = std::make_shared<MediaTimeline>();
+    const AVRational base = format_->streams[stream_]->time_base;
+    std::int64_t end = -1;
+    int errors = 0;
     for (;;) {
-        int result = avcodec_receive_frame(decoder, frame);
-        if (result == 0) return true;
-        if (result != AVERROR(EAGAIN)) return false;  // AVERROR_EOF or a broken decoder
-        if (demuxEnded) return false;
-        if (!nextPacket()) {
-            demuxEnded = true;
-            avcodec_send_packet(decoder, nullptr);
+        int result = av_read_frame(format_, packet_);
+        if (result < 0) {
+            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
+                break;
             continue;
         }
-        avcodec_send_packet(decoder, packet);
-        av_packet_unref(packet);
+        errors = 0;
+        if (packet_->stream_index == stream_) {
+            followSegments(packet_);
+            std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+            if (stamp != AV_NOPTS_VALUE) {
+                std::int64_t t = toContainerTime(stamp, base);
+                std::int64_t length = packet_->duration > 0
+                                          ? toContainerTime(packet_->duration, base)
+                                          : frameStep100ns();
+                end = std::max(end, t + length);
+                if ((packet_->flags & AV_PKT_FLAG_KEY) != 0 && packet_->pos >= 0)
+                    timeline.keys.push_back({packet_->pos, t});
+            }
+        }
+        av_packet_unref(packet_);
+    }
+    foundSegments_ = nullptr;
+    timeline.end100ns = end;
+    // Times rewritten mid-piece may come out of order around a join.
+    std::sort(timeline.keys.begin(), timeline.keys.end(),
+              [](const auto& a, const auto& b) { return a.pos < b.pos; });
+}
+
+// Back to the first byte, as if just opened.
+void MediaFile::rewind() {
+    av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE);
+    avcodec_flush_buffers(decoder_);
+    demuxEnded_ = false;
+    segment_ = 0;
+    segmentOffset100ns_ = 0;
+    lastPacket100ns_ = kUnknownTime;
+}
+
+// Reads packets until one of our stream arrives; false at the end of the
+// file.  Damaged data that the demuxer reports as an error is skipped; only
+// the end of the file ends the stream.
+bool MediaFile::readPacketForStream() {
+    int errors = 0;
+    for (;;) {
+        int result = av_read_frame(format_, packet_);
+        if (result < 0) {
+            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
+                return false;
+            continue;
+        }
+        errors = 0;
+        if (packet_->stream_index == stream_) {
+            followSegments(packet_);
+            return true;
+        }
+        av_packet_unref(packet_);
     }
 }
 
-FramePtr MediaFile::readVideoFrame() {
-    if (decoder_ == nullptr || decoder_->codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
+// Feeds the decoder until it gives a frame into `frame`; false once it has
+// given its last.  A packet the decoder refuses is skipped, as a player
+// would; after the end of the file the decoder is drained, and it takes
+// packets again only after a seek flushes it.
+bool MediaFile::receive(AVFrame* frame) {
+    int errors = 0;
+    for (;;) {
+        int result = avcodec_receive_frame(decoder_, frame);
+        if (result == 0) return true;
+        if (result == AVERROR_EOF) return false;
+        if (result != AVERROR(EAGAIN)) {
+            if (++errors > kMaxErrorsInARow) return false;
+            continue;
+        }
+        if (demuxEnded_) return false;
+        if (!readPacketForStream()) {
+            demuxEnded_ = true;
+            avcodec_send_packet(decoder_, nullptr);
+            continue;
+        }
+        avcodec_send_packet(decoder_, packet_);
+        av_packet_unref(packet_);
+    }
+}
+
+FramePtr MediaFile::decodeVideoFrame() {
     AVFrame* frame = av_frame_alloc();
-    if (!receive(
-            decoder_, frame, [this] { return readPacketForStream(); }, demuxEnded_, packet_)) {
+    if (!receive(frame)) {
         av_frame_free(&frame);
         return nullptr;
     }
-    std::int64_t time;
-    if (frame->best_effort_timestamp != AV_NOPTS_VALUE) {
+    std::int64_t time = kUnknownTime;
+    if (frame->best_effort_timestamp != AV_NOPTS_VALUE)
         time = toMediaTime(frame->best_effort_timestamp);
-    } else {
-        auto step = static_cast<std::int64_t>(
-            info_.averageFrameTime100ns > 0 ? info_.averageFrameTime100ns : 1);
-        time = lastTime100ns_ < 0 ? 0 : lastTime100ns_ + step;
-    }
+    else if (lastTime100ns_ != kUnknownTime)
+        time = lastTime100ns_ + frameStep100ns();
     lastTime100ns_ = time;
     bool key = frame->key_frame != 0 || frame->pict_type == AV_PICTURE_TYPE_I;
     return std::make_shared<DecodedFrame>(frame, time, key);
 }
 
+FramePtr MediaFile::readVideoFrame() {
+    if (decoder_ == nullptr || decoder_->codec_type != AVMEDIA_TYPE_VIDEO) return nullptr;
+    if (firstVideo_) return std::exchange(firstVideo_, nullptr);
+    return decodeVideoFrame();
+}
+
 const AVFrame* MediaFile::readAudioFrame(std::int64_t* time100ns) {
     if (decoder_ == nullptr || decoder_->codec_type != AVMEDIA_TYPE_AUDIO) return nullptr;
-    av_frame_unref(audioFrame_);
-    if (!receive(
-            decoder_, audioFrame_, [this] { return readPacketForStream(); }, demuxEnded_, packet_))
-        return nullptr;
-    if (audioFrame_->best_effort_timestamp != AV_NOPTS_VALUE)
-        lastTime100ns_ = toMediaTime(audioFrame_->best_effort_timestamp);
-    else if (lastTime100ns_ < 0)
+    if (firstAudioPending_) {
+        firstAudioPending_ = false;
         lastTime100ns_ = 0;
+    } else {
+        av_frame_unref(audioFrame_);
+        if (!receive(audioFrame_)) return nullptr;
+        if (audioFrame_->best_effort_timestamp != AV_NOPTS_VALUE)
+            lastTime100ns_ = toMediaTime(audioFrame_->best_effort_timestamp);
+        else if (lastTime100ns_ == kUnknownTime)
+            lastTime100ns_ = 0;
+    }
     *time100ns = lastTime100ns_;
     if (audioFrame_->sample_rate > 0)
         lastTime100ns_ += av_rescale(audioFrame_->nb_samples, 10'000'000, audioFrame_->sample_rate);
@@ -211,17 +355,48 @@ const AVFrame* MediaFile::readAudioFrame(std::int64_t* time100ns) {
 
 void MediaFile::seekBefore(std::int64_t time100ns) {
     if (format_ == nullptr || stream_ < 0) return;
-    std::int64_t timestamp = fromMediaTime(time100ns < 0 ? 0 : time100ns);
-    int result = av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD);
-    if (result < 0)
-        result = avformat_seek_file(format_, stream_, INT64_MIN, timestamp, timestamp, 0);
-    if (result < 0 && time100ns <= 0) av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE);
+    firstVideo_.reset();
+    firstAudioPending_ = false;
+    if (time100ns < 0) time100ns = 0;
+    const std::vector<MediaTimeline::Key>& keys = timeline_->keys;
+    if (!keys.empty()) {
+        // By the key frames read at open: the last one at or before the time.
+        const std::int64_t at = time100ns + timeline_->origin100ns;
+        std::int64_t pos = 0;
+        for (const auto& key : keys)
+            if (key.time100ns <= at && time100ns > 0) pos = key.pos;
+        av_seek_frame(format_, -1, pos, AVSEEK_FLAG_BYTE);
+        segment_ = 0;
+        segmentOffset100ns_ = 0;
+        for (const auto& piece : timeline_->segments)
+            if (piece.startPos <= pos) {
+                ++segment_;
+                segmentOffset100ns_ = piece.offset100ns;
+            }
+    } else {
+        std::int64_t timestamp = fromMediaTime(time100ns);
+        int result = av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD);
+        if (result < 0)
+            result = avformat_seek_file(format_, stream_, INT64_MIN, timestamp, timestamp, 0);
+        if (result < 0 && time100ns <= 0) av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE);
+    }
     if (decoder_ != nullptr) avcodec_flush_buffers(decoder_);
     demuxEnded_ = false;
-    lastTime100ns_ = -1;
+    lastPacket100ns_ = kUnknownTime;
+    lastTime100ns_ = kUnknownTime;
 }
 
 bool MediaFile::indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const {
+    if (!timeline_->keys.empty()) {
+        const std::int64_t at = time100ns + timeline_->origin100ns;
+        bool found = false;
+        for (const auto& key : timeline_->keys)
+            if (key.time100ns <= at) {
+                *keyTime100ns = key.time100ns - timeline_->origin100ns;
+                found = true;
+            }
+        return found;
+    }
     AVStream* stream = format_->streams[stream_];
     if (avformat_index_get_entries_count(stream) <= 0) return false;
     const AVIndexEntry* entry = avformat_index_get_entry_from_timestamp(

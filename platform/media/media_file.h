@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/status.h"
 
@@ -14,6 +15,10 @@ struct AVPacket;
 
 namespace platform::media {
 
+// A frame whose time the file cannot tell (no time stamp, and none to count
+// on from after a jump).
+inline constexpr std::int64_t kUnknownTime = INT64_MIN;
+
 // One decoded video frame in the decoder's own pixel format (a reference to
 // the decoder's buffer, not a copy) and its media time.
 struct DecodedFrame {
@@ -23,9 +28,36 @@ struct DecodedFrame {
     DecodedFrame& operator=(const DecodedFrame&) = delete;
 
     AVFrame* frame;
-    std::int64_t time100ns;
+    std::int64_t time100ns;  // kUnknownTime: not known
     bool key;
+    bool corrupt;       // the decoder marked it as drawn from missing references
     std::size_t bytes;  // size of the buffers it holds
+};
+
+// How one file's container times become media times; the same for every
+// reader of the file, so that its picture and its sound agree.
+//
+// Media time 0 is the presentation time of the first frame the decoder
+// delivers when the file is decoded from its start (not the container's
+// stream start time: packed B-frames, streams cut in the middle of a group
+// and program streams all differ).  Program streams joined from pieces
+// restart their clocks: each later piece is a segment whose times are moved
+// to follow on from the piece before.
+struct MediaTimeline {
+    std::int64_t origin100ns = 0;  // container time (after segment offsets) of media time 0
+    struct Segment {
+        std::int64_t startPos;     // first byte of the piece
+        std::int64_t offset100ns;  // added to the piece's container times
+    };
+    std::vector<Segment> segments;  // in file order; empty: one piece, no offset
+    // Key frames found by reading the whole file, for files whose time
+    // stamps cannot be searched (program streams); empty otherwise.
+    struct Key {
+        std::int64_t pos;
+        std::int64_t time100ns;  // container time after the segment offset
+    };
+    std::vector<Key> keys;
+    std::int64_t end100ns = -1;  // container time of the end when read through; -1 unknown
 };
 using FramePtr = std::shared_ptr<const DecodedFrame>;
 
@@ -52,10 +84,14 @@ public:
     MediaFile(const MediaFile&) = delete;
     MediaFile& operator=(const MediaFile&) = delete;
 
-    // `decoderThreads` 0: one per core.
-    Status open(const std::filesystem::path& path, Purpose purpose, int decoderThreads = 1);
+    // `decoderThreads` 0: one per core.  `timeline`: how another reader of the
+    // same file counts time (the picture's, for the sound); without it the
+    // file works it out, decoding its first frame.
+    Status open(const std::filesystem::path& path, Purpose purpose, int decoderThreads = 1,
+                std::shared_ptr<const MediaTimeline> timeline = nullptr);
     const MediaInfo& info() const { return info_; }
     bool decoding() const { return decoder_ != nullptr; }
+    std::shared_ptr<const MediaTimeline> timeline() const { return timeline_; }
 
     // The next video frame in presentation order; nullptr at the end.
     FramePtr readVideoFrame();
@@ -70,21 +106,39 @@ public:
     // From the container's index: the time of the last key frame at or
     // before `time100ns`; false when the container keeps no index.
     bool indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const;
+    // How much later than a time a frame may start and still count as
+    // started by then: a quarter of a frame, for the container's rounding of
+    // its clock (ASF and Matroska keep milliseconds) and the rounding of the
+    // frame time that positions are multiples of.
+    std::int64_t roundingAllowance100ns() const;
 
 private:
     bool readPacketForStream();
+    bool receive(AVFrame* frame);
+    void followSegments(AVPacket* packet);
+    void scanWholeFile(MediaTimeline& timeline);
+    void rewind();
+    FramePtr decodeVideoFrame();
     std::int64_t toMediaTime(std::int64_t timestamp) const;
     std::int64_t fromMediaTime(std::int64_t time100ns) const;
+    std::int64_t frameStep100ns() const;
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* decoder_ = nullptr;
     AVPacket* packet_ = nullptr;
     AVFrame* audioFrame_ = nullptr;
     int stream_ = -1;
-    std::int64_t originTimestamp_ = 0;  // first frame's time, in the stream's time base
+    std::shared_ptr<const MediaTimeline> timeline_;
     bool demuxEnded_ = false;
-    bool decoderDrained_ = false;
-    std::int64_t lastTime100ns_ = -1;
+    std::int64_t lastTime100ns_ = kUnknownTime;  // media time of the last frame given out
+    FramePtr firstVideo_;                        // decoded at open, given out first
+    bool firstAudioPending_ = false;  // audioFrame_ holds the first frame, not yet given out
+    // Following a program stream's pieces while reading (container times).
+    std::size_t segment_ = 0;
+    std::int64_t segmentOffset100ns_ = 0;
+    std::int64_t lastPacket100ns_ = kUnknownTime;
+    std::int64_t lastKnownPos_ = -1;
+    std::vector<MediaTimeline::Segment>* foundSegments_ = nullptr;  // while scanning
     MediaInfo info_;
 };
 

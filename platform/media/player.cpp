@@ -21,7 +21,8 @@ namespace platform::media {
 namespace {
 
 constexpr std::size_t kQueueDepth = 4;  // decoded frames ahead of the streaming thread
-constexpr auto kSeekTimeout = std::chrono::seconds(60);    // a seek that takes longer has failed
+// A seek that takes longer is cancelled and has failed.
+constexpr auto kSeekTimeout = std::chrono::seconds(10);
 constexpr std::int64_t kLongestPacingWait100ns = 500'000;  // re-read the clock at least every 50 ms
 
 }  // namespace
@@ -80,6 +81,7 @@ private:
     void decodeLoop();
     void streamLoop();
     void deliver(const Queued& item, std::unique_lock<std::mutex>& lock);
+    void showAgain(std::unique_lock<std::mutex>& lock);
     std::int64_t endTime100ns() const;
     std::int64_t frameTime100ns() const {
         return info_.averageFrameTime100ns > 0
@@ -94,11 +96,14 @@ private:
     std::atomic<std::uint64_t> generation_{0};  // bumped by every seek; older frames are dropped
     std::optional<std::int64_t> seekRequest_;
     std::uint64_t deliveredGeneration_ = 0;
+    std::uint64_t foundGeneration_ = 0;  // the newest seek whose frame was delivered
+    std::int64_t shown100ns_ = 0;        // time of the frame the hooks and the renderer had last
     std::deque<Queued> queue_;
     bool decoderEnded_ = false;  // nothing follows the queue in this generation
     bool playing_ = false;
     bool endPosted_ = false;
-    bool lastShown_ = true;  // streaming thread: the previous frame reached the renderer
+    bool lastShown_ = true;    // the previous frame reached the renderer
+    bool inDelivery_ = false;  // the streaming thread is passing a frame to the hooks
     std::atomic<bool> stopping_{false};
 
     std::thread decoder_;
@@ -127,18 +132,24 @@ Status Player::Impl::open(const std::filesystem::path& path) {
         info_.width = info_.height = 0;
         info_.averageFrameTime100ns = 0;
     }
+    // The sound counts time as the picture does.
+    std::shared_ptr<const MediaTimeline> timeline = video ? videoFile_->timeline() : nullptr;
     if (info_.hasAudio) {
         MediaFile sound;
         std::int64_t first100ns;
-        info_.hasAudio = sound.open(path, MediaFile::Purpose::Audio).ok() &&
+        info_.hasAudio = sound.open(path, MediaFile::Purpose::Audio, 1, timeline).ok() &&
                          sound.readAudioFrame(&first100ns) != nullptr;
-        if (!video && info_.hasAudio) info_.duration100ns = sound.info().duration100ns;
+        if (!video && info_.hasAudio) {
+            info_.duration100ns = sound.info().duration100ns;
+            timeline = sound.timeline();
+        }
     }
     if (!video && !info_.hasAudio) {
         info_ = {};
         return Status::failure("neither video nor sound of " + path.string() + " can be decoded");
     }
-    if (info_.hasAudio && options_.useAudioDevice) audio_ = AudioOutput::create(path, volume_);
+    if (info_.hasAudio && options_.useAudioDevice)
+        audio_ = AudioOutput::create(path, volume_, timeline);
     clock_.setAudioPosition(audio_ ? &audio_->position() : nullptr);
     clock_.hold(0);
 
@@ -146,6 +157,8 @@ Status Player::Impl::open(const std::filesystem::path& path) {
     stopping_ = false;
     generation_ = 0;
     deliveredGeneration_ = 0;
+    foundGeneration_ = 0;
+    shown100ns_ = 0;
     seekRequest_.reset();
     queue_.clear();
     decoderEnded_ = !video;
@@ -185,12 +198,15 @@ void Player::Impl::close() {
     state_ = State::Stopped;
 }
 
+// Blocks until the frame is delivered, at most kSeekTimeout.  A seek that
+// fails (nothing decodable there, or too slow) is cancelled and leaves the
+// position on the frame that is on screen.
 bool Player::Impl::seek(std::int64_t time100ns) {
     if (!open_) return false;
     time100ns =
         std::clamp<std::int64_t>(time100ns, 0, std::max<std::int64_t>(info_.duration100ns, 0));
-    bool delivered = true;
-    if (state_ == State::Running) clock_.start(time100ns, rate_);
+    bool found = true;
+    std::int64_t shown100ns = time100ns;
     {
         std::unique_lock lock(lock_);
         std::uint64_t generation = ++generation_;
@@ -200,19 +216,27 @@ bool Player::Impl::seek(std::int64_t time100ns) {
             seekRequest_ = time100ns;
             decoderEnded_ = false;
             wake_.notify_all();
-            delivered = wake_.wait_for(lock, kSeekTimeout, [&] {
+            bool answered = wake_.wait_for(lock, kSeekTimeout, [&] {
                 return deliveredGeneration_ >= generation || quit_;
             }) && !quit_;
+            found = answered && foundGeneration_ >= generation;
+            if (!answered) {
+                ++generation_;  // the decoding thread drops the seek
+                seekRequest_.reset();
+                wake_.notify_all();
+            }
+            if (!found) shown100ns = shown100ns_;
         } else {
             deliveredGeneration_ = generation;
         }
     }
     if (state_ == State::Running) {
-        if (audio_) audio_->start(time100ns, rate_);
+        clock_.start(shown100ns, rate_);
+        if (audio_) audio_->start(shown100ns, rate_);
     } else {
-        clock_.hold(time100ns);
+        clock_.hold(shown100ns);
     }
-    return delivered;
+    return found;
 }
 
 void Player::Impl::run() {
@@ -235,11 +259,12 @@ void Player::Impl::pause() {
         std::int64_t at100ns = position();
         if (audio_) audio_->pause();
         clock_.hold(at100ns);
-        {
-            std::lock_guard guard(lock_);
-            playing_ = false;
-        }
+        std::unique_lock lock(lock_);
+        playing_ = false;
         wake_.notify_all();
+        // Once paused, the grab copy and the screen hold the same frame: a
+        // frame in delivery finishes, a late one that was not shown is.
+        wake_.wait(lock, [&] { return quit_ || (!inDelivery_ && lastShown_); });
     }
     state_ = State::Paused;
 }
@@ -303,6 +328,10 @@ void Player::Impl::streamLoop() {
     std::unique_lock lock(lock_);
     for (;;) {
         if (quit_) return;
+        if (!playing_ && !lastShown_) {
+            showAgain(lock);
+            continue;
+        }
         while (!queue_.empty() && queue_.front().generation != generation_) queue_.pop_front();
         if (!queue_.empty() && (queue_.front().target || playing_)) {
             Queued item = std::move(queue_.front());
@@ -327,55 +356,74 @@ void Player::Impl::streamLoop() {
     }
 }
 
+// A frame passes the grab hook, the composite hook and the renderer
+// together, when it is due: what the plug-ins and the snapshot get is always
+// the frame on screen, also after a pause.  A seek's frame goes at once.
 void Player::Impl::deliver(const Queued& item, std::unique_lock<std::mutex>& lock) {
     lock.unlock();
     const std::int64_t time100ns = item.frame->time100ns;
-    gdi::ImageView pixels;
+    gdi::ImageView pixels = converter_.convert(item.frame->frame);
+    lock.lock();
+    bool show = true;
+    if (!item.target) {
+        // Wait until the frame is due; a pause holds it, a seek or close drops it.
+        for (;;) {
+            if (quit_ || item.generation != generation_) return;
+            if (!playing_) {
+                wake_.wait(lock);
+                continue;
+            }
+            std::int64_t early100ns = time100ns - clock_.now100ns();
+            if (early100ns <= 0) break;
+            auto wait100ns =
+                static_cast<std::int64_t>(std::min(early100ns, kLongestPacingWait100ns) / rate_);
+            wake_.wait_for(lock,
+                           std::chrono::microseconds(std::max<std::int64_t>(wait100ns / 10, 1)));
+        }
+        // A late frame is not shown, unless the one before was not shown either.
+        bool late = clock_.now100ns() - time100ns > frameTime100ns();
+        show = !(late && lastShown_);
+        lastShown_ = show;
+    }
+    shown100ns_ = time100ns;
+    inDelivery_ = true;
+    lock.unlock();
     {
         std::lock_guard hooks(hookLock_);
-        pixels = converter_.convert(item.frame->frame);
         if (!pixels.empty()) {
             if (grab_) grab_(pixels, time100ns);
             if (composite_) {
                 VideoSample sample{pixels, time100ns};
                 composite_(sample);
             }
-            if (item.target && renderer_ != nullptr) renderer_->present(pixels, time100ns);
+            if (show && renderer_ != nullptr) renderer_->present(pixels, time100ns);
         }
     }
     lock.lock();
+    inDelivery_ = false;
     if (item.target) {
         deliveredGeneration_ = std::max(deliveredGeneration_, item.generation);
+        if (!pixels.empty()) foundGeneration_ = std::max(foundGeneration_, item.generation);
         lastShown_ = true;
-        wake_.notify_all();
-        return;
     }
-    // Wait until the frame is due; a pause holds it, a seek or close drops it.
-    for (;;) {
-        if (quit_ || item.generation != generation_) return;
-        if (!playing_) {
-            wake_.wait(lock);
-            continue;
-        }
-        std::int64_t early100ns = time100ns - clock_.now100ns();
-        if (early100ns <= 0) break;
-        auto wait100ns =
-            static_cast<std::int64_t>(std::min(early100ns, kLongestPacingWait100ns) / rate_);
-        wake_.wait_for(lock, std::chrono::microseconds(std::max<std::int64_t>(wait100ns / 10, 1)));
-    }
-    // A late frame is not shown, unless the one before was not shown either.
-    bool late = clock_.now100ns() - time100ns > frameTime100ns();
-    if (late && lastShown_) {
-        lastShown_ = false;
-        return;
-    }
-    lastShown_ = true;
+    wake_.notify_all();
+}
+
+// The last frame passed the hooks but was dropped as late: on a pause the
+// renderer gets it after all (it is still in the converter's buffer, as the
+// composite hook left it).
+void Player::Impl::showAgain(std::unique_lock<std::mutex>& lock) {
+    inDelivery_ = true;
     lock.unlock();
     {
         std::lock_guard hooks(hookLock_);
-        if (renderer_ != nullptr && !pixels.empty()) renderer_->present(pixels, time100ns);
+        gdi::ImageView pixels = converter_.last();
+        if (renderer_ != nullptr && !pixels.empty()) renderer_->present(pixels, shown100ns_);
     }
     lock.lock();
+    inDelivery_ = false;
+    lastShown_ = true;
+    wake_.notify_all();
 }
 
 Player::Player(PlayerOptions options) : impl_(std::make_unique<Impl>(options)) {}

@@ -1,20 +1,13 @@
 #pragma once
 
-#include <stdexcept>
-
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/color.h"
+#include "plugins/engine/engine_error.h"
 
 namespace engine {
 
 class TAAFont;
 class TAAMask;
-
-// A fill picture that does not match the mask it is blended through.
-class EInvalidForeBmp : public std::runtime_error {
-public:
-    EInvalidForeBmp() : std::runtime_error("Invalid foreground bitmap!") {}
-};
 
 // Lays a mask into the owner's canvas: the stroke mask first (when the
 // stroke is on) in the stroke colour, then the text mask in the text colour

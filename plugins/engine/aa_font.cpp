@@ -47,7 +47,7 @@ private:
 TAAFont::TAAFont(platform::gdi::Canvas* canvas) : canvas_(canvas), mask_(this), blend_(this) {}
 
 TextSize TAAFont::TextExtent(std::string_view gbk) {
-    TextMeasure m = mask_.MeasureText(gbk);
+    const TextMeasure m = mask_.MeasureText(gbk);
     return {m.width, m.height};
 }
 
@@ -67,11 +67,23 @@ TextSize TAAFontEx::TextExtent(std::string_view gbk) {
     return size;
 }
 
+TAAStatus TAAFontEx::TryTextExtent(std::string_view gbk, TextSize& size) noexcept {
+    return Guarded([&] { size = TextExtent(gbk); });
+}
+
+TAAStatus TAAFontEx::TryDrawEffectText(int x, int y, std::string_view gbk) noexcept {
+    return Guarded([&] { DrawEffectText(x, y, gbk); });
+}
+
+void TAAFontEx::DrawEffectText(int x, int y, std::string_view gbk) {
+    AsEngineErrors([&] { drawEffectText(x, y, gbk); });
+}
+
 // The pipeline: render the masks, shape the text mask (outline, spray,
 // mirrors), keep the masks, lay in the shadow from a blurred copy, blur the
 // text itself and finally fill and blend it.  The kept TextMask is taken
 // before the blur, so it stays sharp.
-void TAAFontEx::DrawEffectText(int x, int y, std::string_view gbk) {
+void TAAFontEx::drawEffectText(int x, int y, std::string_view gbk) {
     if (!canvas_ || gbk.empty()) return;
     RotatedFont rotated(*canvas_, effect_.Angle());
     const TAAShadow& shadow = effect_.Shadow();
@@ -92,14 +104,23 @@ void TAAFontEx::DrawEffectText(int x, int y, std::string_view gbk) {
 
     toGreyPicture(mask_.TextMaskView(), textMask_);
     if (path.Enabled()) toGreyPicture(mask_.StrokeMaskView(), strokeMask_);
+    const int shadowX = x + std::max(static_cast<int>(shadow.OffsetX()), 0);
+    const int shadowY = y + std::max(static_cast<int>(shadow.OffsetY()), 0);
+    textOrigin_ = {textX, textY};
+    shadowOrigin_ = shadowOn ? TAAPoint{shadowX, shadowY} : textOrigin_;
+    shadowDrawn_ = shadowOn;
 
-    const platform::gdi::BrushStyle brushStyle = canvas_->brush.style;
+    // The text goes over the shadow with a clear brush; the brush style is
+    // put back on every way out.
+    struct BrushRestore {
+        platform::gdi::Brush& brush;
+        platform::gdi::BrushStyle style;
+        ~BrushRestore() { brush.style = style; }
+    } restoreBrush{canvas_->brush, canvas_->brush.style};
     if (shadowOn) {
         TAAMask copy(this);
         copy.Assign(mask_);
         if (shadow.Blur() > 0) copy.BlurMask(shadow.Blur());
-        const int shadowX = x + std::max(static_cast<int>(shadow.OffsetX()), 0);
-        const int shadowY = y + std::max(static_cast<int>(shadow.OffsetY()), 0);
         blend_.Blend(copy, shadowX, shadowY, shadow.GetColor(), false, 0,
                      shadow.Alpha() * effect_.Alpha() / 100);
         toGreyPicture(copy.TextMaskView(), shadowMask_);
@@ -108,7 +129,6 @@ void TAAFontEx::DrawEffectText(int x, int y, std::string_view gbk) {
 
     if (effect_.Blur() > 0) mask_.BlurMask(effect_.Blur());
     fillAndBlend(textX, textY);
-    if (shadowOn) canvas_->brush.style = brushStyle;
 }
 
 // The first fill that applies: texture (with a picture), gradient, noise,

@@ -1,32 +1,20 @@
 #pragma once
 
 #include <cstdint>
-#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/text_path.h"
 #include "plugins/engine/aa_quality.h"
+#include "plugins/engine/engine_error.h"
 #include "plugins/engine/random.h"
 #include "plugins/engine/text_measure.h"
 
 namespace engine {
 
 class TAAFont;
-
-// A row index outside the mask.
-class EInvalidLine : public std::out_of_range {
-public:
-    EInvalidLine() : std::out_of_range("Invalid line!") {}
-};
-
-// A text whose masks or supersampled work pictures would pass the size a
-// render allows (a font or a stroke far beyond any caption).
-class ETextTooLarge : public std::length_error {
-public:
-    ETextTooLarge() : std::length_error("Text too large!") {}
-};
 
 // The anti-aliased coverage masks of one text: the text mask (glyph
 // interiors) and the stroke mask (a band of the pen width along the
@@ -52,13 +40,15 @@ public:
     int RowStride() const { return rowStride_; }
     int WorkStride() const { return workStride_; }
 
-    // The size of the text in target pixels (0 x 0 without an owner).
+    // The size of the text in target pixels (0 x 0 without an owner);
+    // EFontUnavailable or EOutOfMemory when it cannot be measured.
     TextMeasure MeasureText(std::string_view gbk) const;
 
     // Measures the text and renders both masks at (0, 0); the stroke mask
     // stays clear unless `strokeOn`.  `strokeWidthPx` is in work pixels.
     // ETextTooLarge, with the masks left as they were, when the text passes
-    // kMaxMaskPixels or a work picture kMaxWorkBytes.
+    // kMaxMaskPixels or a work picture kMaxWorkBytes; EFontUnavailable and
+    // EOutOfMemory likewise.
     void RenderMask(std::string_view gbk, bool strokeOn, int strokeWidthPx);
 
     // The largest masks (target pixels) and work pictures (bytes each) a
@@ -93,7 +83,12 @@ public:
         return const_cast<TAAMask*>(this)->StrokeMaskView();
     }
 
-    // Copies size, quality, strides and both masks (not the owner).
+    // Forgets the renders kept for drawing the same text again, so that the
+    // next render starts cold (for benchmarks).
+    void ForgetRenders() { rendered_.clear(); }
+
+    // Copies size, quality, strides and both masks (not the owner);
+    // EOutOfMemory, with this mask as it was, when the copy cannot be made.
     void Assign(const TAAMask& source);
 
     TAAFont* Owner() const { return owner_; }
@@ -102,7 +97,7 @@ private:
     bool ready() const;
     std::uint8_t* row(std::vector<std::uint8_t>& mask, int r);
     platform::gdi::ImageView view(std::vector<std::uint8_t>& mask);
-    void drawStroke(const platform::gdi::ImageView& work, int strokeWidthPx);
+    void render(std::string_view gbk, bool strokeOn, int strokeWidthPx);
 
     TAAQuality quality_ = aqNormal;
     std::vector<std::uint8_t> textMask_;    // RowStride() * Height() bytes
@@ -115,6 +110,22 @@ private:
     TAAFont* owner_;
     // The outline of the last stroke render, kept only while it is drawn.
     platform::gdi::Path path_;
+    // The supersampled work pictures, kept from one render to the next.
+    platform::gdi::Bitmap textWork_;
+    platform::gdi::Bitmap strokeWork_;
+    // The masks of the last few renders, most recent first, so that a text
+    // drawn again in the same font and stroke (a repeated character of a
+    // karaoke line, the dialog's preview) is not rendered anew.
+    struct Rendered {
+        platform::gdi::LogicalFont font;
+        int scale = 0;
+        std::string text;
+        bool strokeOn = false;
+        int strokeWidthPx = 0;
+        int width = 0, height = 0, rowStride = 0, workStride = 0;
+        std::vector<std::uint8_t> textMask, strokeMask;
+    };
+    std::vector<Rendered> rendered_;
     Random random_;
 };
 

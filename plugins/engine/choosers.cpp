@@ -1,8 +1,8 @@
 #include "plugins/engine/choosers.h"
 
 #include <QColorDialog>
-#include <QFontDialog>
 
+#include "plugins/engine/font_chooser.h"
 #include "plugins/engine/qt_font.h"
 
 namespace engine {
@@ -19,10 +19,10 @@ public:
     }
     std::optional<platform::gdi::Font> chooseFont(QWidget* parent,
                                                   const platform::gdi::Font& initial) override {
-        bool ok = false;
-        QFont chosen = QFontDialog::getFont(&ok, toQFont(initial), parent);
-        if (!ok) return std::nullopt;
-        return fromQFont(chosen, initial.color);
+        TFontChooser chooser(parent);
+        chooser.SetChosenFont(initial);
+        if (chooser.exec() != QDialog::Accepted) return std::nullopt;
+        return chooser.ChosenFont();
     }
 };
 

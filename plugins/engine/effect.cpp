@@ -1,5 +1,7 @@
 #include "plugins/engine/effect.h"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -10,6 +12,12 @@ void update(TNotifyClass& object, T& field, T value) {
     if (field == value) return;
     field = value;
     object.Changed();
+}
+
+// A value clamped into lowest..highest, as the field's type.
+template <typename T>
+T clamped(int value, int lowest, int highest) {
+    return static_cast<T>(std::clamp(value, lowest, highest));
 }
 
 }  // namespace
@@ -43,7 +51,9 @@ void TEnabledClass::Changed() {
     if (enabled_) TNotifyClass::Changed();
 }
 
-void TAAPath::SetWidth(int width) { update(*this, width_, width); }
+void TAAPath::SetWidth(int width) {
+    update(*this, width_, std::clamp(width, 0, kMaxStrokeWidthPx));
+}
 void TAAPath::SetColor(Color color) { update(*this, color_, color); }
 
 void TAAPath::Assign(const TNotifyClass& source) {
@@ -54,11 +64,19 @@ void TAAPath::Assign(const TNotifyClass& source) {
     color_ = other->color_;
 }
 
-void TAAShadow::SetBlur(TBlurStrength blur) { update(*this, blur_, blur); }
-void TAAShadow::SetAlpha(TAlpha alpha) { update(*this, alpha_, alpha); }
+void TAAShadow::SetBlur(int blur) {
+    update(*this, blur_, clamped<TBlurStrength>(blur, 0, kMaxBlurStrength));
+}
+void TAAShadow::SetAlpha(int alphaPercent) {
+    update(*this, alpha_, clamped<TAlpha>(alphaPercent, 0, kMaxAlphaPercent));
+}
 void TAAShadow::SetColor(Color color) { update(*this, color_, color); }
-void TAAShadow::SetOffsetX(TOffset offset) { update(*this, offsetX_, offset); }
-void TAAShadow::SetOffsetY(TOffset offset) { update(*this, offsetY_, offset); }
+void TAAShadow::SetOffsetX(int offsetPx) {
+    update(*this, offsetX_, clamped<TOffset>(offsetPx, -kMaxShadowOffsetPx, kMaxShadowOffsetPx));
+}
+void TAAShadow::SetOffsetY(int offsetPx) {
+    update(*this, offsetY_, clamped<TOffset>(offsetPx, -kMaxShadowOffsetPx, kMaxShadowOffsetPx));
+}
 
 void TAAShadow::Assign(const TNotifyClass& source) {
     const auto* other = dynamic_cast<const TAAShadow*>(&source);
@@ -71,7 +89,9 @@ void TAAShadow::Assign(const TNotifyClass& source) {
     offsetY_ = other->offsetY_;
 }
 
-void TAAGradual::SetStyle(TGradualStyle style) { update(*this, style_, style); }
+void TAAGradual::SetStyle(int style) {
+    update(*this, style_, clamped<TGradualStyle>(style, gsLeftToRight, gsCenterToTB));
+}
 void TAAGradual::SetStartColor(Color color) { update(*this, startColor_, color); }
 void TAAGradual::SetEndColor(Color color) { update(*this, endColor_, color); }
 
@@ -84,7 +104,9 @@ void TAAGradual::Assign(const TNotifyClass& source) {
     endColor_ = other->endColor_;
 }
 
-void TAATexture::SetMode(TTextureMode mode) { update(*this, mode_, mode); }
+void TAATexture::SetMode(int mode) {
+    update(*this, mode_, clamped<TTextureMode>(mode, tmTiled, tmNormal));
+}
 
 void TAATexture::SetPicture(const TexturePicture* picture) {
     if (picture)
@@ -114,6 +136,13 @@ TAAEffect::TAAEffect(TNotifyEvent onChanged)
       gradual_(childNotification()),
       texture_(childNotification()) {}
 
+TAAEffect::TAAEffect(const TAAEffect& other) : TAAEffect() { Assign(other); }
+
+TAAEffect& TAAEffect::operator=(const TAAEffect& other) {
+    if (&other != this) Assign(other);
+    return *this;
+}
+
 TNotifyClass::TNotifyEvent TAAEffect::childNotification() {
     return [this](TNotifyClass* sender) { ChildChanged(sender); };
 }
@@ -135,11 +164,21 @@ void TAAEffect::SetTexture(const TAATexture& texture) {
     Changed();
 }
 
-void TAAEffect::SetAlpha(TAlpha alpha) { update(*this, alpha_, alpha); }
-void TAAEffect::SetBlur(TBlurStrength blur) { update(*this, blur_, blur); }
-void TAAEffect::SetAngle(TAngle angle) { update(*this, angle_, angle); }
-void TAAEffect::SetNoise(std::uint8_t noise) { update(*this, noise_, noise); }
-void TAAEffect::SetSpray(TSprayRange spray) { update(*this, spray_, spray); }
+void TAAEffect::SetAlpha(int alphaPercent) {
+    update(*this, alpha_, clamped<TAlpha>(alphaPercent, 0, kMaxAlphaPercent));
+}
+void TAAEffect::SetBlur(int blur) {
+    update(*this, blur_, clamped<TBlurStrength>(blur, 0, kMaxBlurStrength));
+}
+void TAAEffect::SetAngle(int angleDegrees) {
+    update(*this, angle_, clamped<TAngle>(angleDegrees, -kMaxAngleDegrees, kMaxAngleDegrees));
+}
+void TAAEffect::SetNoise(int noise) {
+    update(*this, noise_, clamped<std::uint8_t>(noise, 0, kMaxNoise));
+}
+void TAAEffect::SetSpray(int spray) {
+    update(*this, spray_, clamped<TSprayRange>(spray, 0, kMaxSprayRange));
+}
 void TAAEffect::SetOutline(bool outline) { update(*this, outline_, outline); }
 void TAAEffect::SetHorzMirror(bool mirror) { update(*this, horzMirror_, mirror); }
 void TAAEffect::SetVertMirror(bool mirror) { update(*this, vertMirror_, mirror); }

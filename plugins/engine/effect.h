@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <functional>
-#include <stdexcept>
 #include <string>
 
 #include "platform/gdi/color.h"
+#include "plugins/engine/engine_error.h"
 #include "plugins/engine/texture_picture.h"
 
 namespace engine {
@@ -17,6 +17,17 @@ using TAlpha = std::uint8_t;         // opacity 0..100
 using TOffset = std::int8_t;         // -20..20 pixels
 using TAngle = std::int16_t;         // -360..360 degrees
 using TSprayRange = std::uint8_t;    // 0..100
+
+// The ranges of the settings.  Every setter takes a plain integer and clamps
+// it into its range, so a value read from a style file never reaches the
+// pipeline outside it (and the dialog then shows the clamped value).
+inline constexpr int kMaxBlurStrength = 100;
+inline constexpr int kMaxAlphaPercent = 100;
+inline constexpr int kMaxShadowOffsetPx = 20;  // both ways
+inline constexpr int kMaxAngleDegrees = 360;   // both ways
+inline constexpr int kMaxNoise = 255;
+inline constexpr int kMaxSprayRange = 100;
+inline constexpr int kMaxStrokeWidthPx = 100;  // work pixels, the dialog's widest pen
 
 enum TGradualStyle : std::uint8_t {
     gsLeftToRight = 0,
@@ -34,29 +45,19 @@ enum TTextureMode : std::uint8_t {
     tmNormal = 3,
 };
 
-// Settings copied from an object of another class.
-class EConvertError : public std::invalid_argument {
-public:
-    using std::invalid_argument::invalid_argument;
-};
-
-// A picture file that cannot be read.
-class EInvalidGraphic : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // The base of the settings: a notification that runs when a setting
-// changes.  Settings are not copied (their notifications point at their
-// owners); Assign copies the values without notifying.  UI thread only.
+// changes.  Assign copies the values without notifying.  Settings can be
+// copied too: a copy takes the values but never the notification (that
+// belongs to the original's owner), and copy-assigning keeps the target's
+// own notification and notifies nobody, exactly as Assign.  UI thread only.
 class TNotifyClass {
 public:
     using TNotifyEvent = std::function<void(TNotifyClass* sender)>;
 
     explicit TNotifyClass(TNotifyEvent onChanged = {}) : OnChanged(std::move(onChanged)) {}
     virtual ~TNotifyClass() = default;
-    TNotifyClass(const TNotifyClass&) = delete;
-    TNotifyClass& operator=(const TNotifyClass&) = delete;
+    TNotifyClass(const TNotifyClass&) {}
+    TNotifyClass& operator=(const TNotifyClass&) { return *this; }
 
     // Copies the settings of an object of the same class; EConvertError otherwise.
     virtual void Assign(const TNotifyClass& source);
@@ -94,7 +95,7 @@ class TAAPath : public TEnabledClass {
 public:
     using TEnabledClass::TEnabledClass;
 
-    int Width() const { return width_; }  // work pixels
+    int Width() const { return width_; }  // work pixels, 0..kMaxStrokeWidthPx
     void SetWidth(int width);
     Color GetColor() const { return color_; }
     void SetColor(Color color);
@@ -112,15 +113,15 @@ public:
     using TEnabledClass::TEnabledClass;
 
     TBlurStrength Blur() const { return blur_; }
-    void SetBlur(TBlurStrength blur);
+    void SetBlur(int blur);
     TAlpha Alpha() const { return alpha_; }
-    void SetAlpha(TAlpha alpha);
+    void SetAlpha(int alphaPercent);
     Color GetColor() const { return color_; }
     void SetColor(Color color);
     TOffset OffsetX() const { return offsetX_; }
-    void SetOffsetX(TOffset offset);
+    void SetOffsetX(int offsetPx);
     TOffset OffsetY() const { return offsetY_; }
-    void SetOffsetY(TOffset offset);
+    void SetOffsetY(int offsetPx);
 
     void Assign(const TNotifyClass& source) override;
     const char* ClassName() const override { return "TAAShadow"; }
@@ -138,7 +139,7 @@ public:
     using TEnabledClass::TEnabledClass;
 
     TGradualStyle Style() const { return style_; }
-    void SetStyle(TGradualStyle style);
+    void SetStyle(int style);  // gsLeftToRight..gsCenterToTB
     Color StartColor() const { return startColor_; }
     void SetStartColor(Color color);
     Color EndColor() const { return endColor_; }
@@ -158,7 +159,7 @@ public:
     using TEnabledClass::TEnabledClass;
 
     TTextureMode Mode() const { return mode_; }
-    void SetMode(TTextureMode mode);
+    void SetMode(int mode);  // tmTiled..tmNormal
     const TexturePicture& Picture() const { return picture_; }
     // Copies the picture; nullptr empties it.
     void SetPicture(const TexturePicture* picture);
@@ -175,10 +176,13 @@ private:
 };
 
 // All effects of a text.  It owns its four settings objects and hears
-// their changes as its own.
+// their changes as its own.  A copy has its own settings objects, reporting
+// to the copy (which has no notification of its own).
 class TAAEffect : public TNotifyClass {
 public:
     explicit TAAEffect(TNotifyEvent onChanged = {});
+    TAAEffect(const TAAEffect& other);
+    TAAEffect& operator=(const TAAEffect& other);
 
     TAAPath& Path() { return path_; }
     const TAAPath& Path() const { return path_; }
@@ -195,15 +199,15 @@ public:
     void SetTexture(const TAATexture& texture);
 
     TAlpha Alpha() const { return alpha_; }
-    void SetAlpha(TAlpha alpha);
+    void SetAlpha(int alphaPercent);
     TBlurStrength Blur() const { return blur_; }
-    void SetBlur(TBlurStrength blur);
+    void SetBlur(int blur);
     TAngle Angle() const { return angle_; }
-    void SetAngle(TAngle angle);
+    void SetAngle(int angleDegrees);
     std::uint8_t Noise() const { return noise_; }
-    void SetNoise(std::uint8_t noise);
+    void SetNoise(int noise);
     TSprayRange Spray() const { return spray_; }
-    void SetSpray(TSprayRange spray);
+    void SetSpray(int spray);
     bool Outline() const { return outline_; }
     void SetOutline(bool outline);
     bool HorzMirror() const { return horzMirror_; }

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -17,6 +18,7 @@
 #include "platform/ui/dialogs.h"
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
+#include "plugins/engine/event_guard.h"
 #include "plugins/engine/preview_label.h"
 #include "plugins/engine/qt_font.h"
 
@@ -249,25 +251,31 @@ void TAAFontDlg::buildPathGroup() {
     grid->addWidget(seWidth, 1, 3);
 }
 
+// Every handler runs guarded: an error ends the handler with a warning
+// box instead of leaving through Qt's event loop.
 void TAAFontDlg::bindHandlers() {
+    const auto guarded = [this](auto handler) {
+        return [this, handler](auto&&...) { GuardEvent(this, handler); };
+    };
     for (QSpinBox* box : {seShadowBlur, seShadowAlpha, seOffsetX, seOffsetY, seBlur, seAlpha,
                           seAngle, seNoise, seSpray, seWidth})
-        connect(box, &QSpinBox::valueChanged, this, [this] { EffectChanged(); });
+        connect(box, &QSpinBox::valueChanged, this, guarded([this] { EffectChanged(); }));
     for (QRadioButton* button :
          {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop, rbCenterToLR, rbCenterToTB,
           rbTile, rbStretched, rbCenter, rbNormal})
-        connect(button, &QRadioButton::toggled, this, [this] { EffectChanged(); });
+        connect(button, &QRadioButton::toggled, this, guarded([this] { EffectChanged(); }));
     for (QCheckBox* box : {cbOutline, cbHorzMirror, cbVertMirror})
-        connect(box, &QCheckBox::toggled, this, [this] { EffectChanged(); });
+        connect(box, &QCheckBox::toggled, this, guarded([this] { EffectChanged(); }));
     for (QCheckBox* box : {cbShadow, cbGradual, cbTexture, cbPath})
-        connect(box, &QCheckBox::toggled, this, [this, box] { cbShadowClick(box); });
+        connect(box, &QCheckBox::toggled, this, guarded([this, box] { cbShadowClick(box); }));
     for (TColourSwatch* swatch : {spShadow, spStartColor, spEndColor, spPath})
-        connect(swatch, &TColourSwatch::mouseDown, this,
-                [this, swatch](Qt::MouseButton button) { spShadowMouseDown(swatch, button); });
-    connect(btnFont, &QPushButton::clicked, this, [this] { btnFontClick(); });
-    connect(btnColor, &QPushButton::clicked, this, [this] { btnColorClick(); });
-    connect(btnOpenPic, &QPushButton::clicked, this, [this] { btnOpenPicClick(); });
-    connect(btnClearPic, &QPushButton::clicked, this, [this] { btnClearPicClick(); });
+        connect(swatch, &TColourSwatch::mouseDown, this, [this, swatch](Qt::MouseButton button) {
+            GuardEvent(this, [&] { spShadowMouseDown(swatch, button); });
+        });
+    connect(btnFont, &QPushButton::clicked, this, guarded([this] { btnFontClick(); }));
+    connect(btnColor, &QPushButton::clicked, this, guarded([this] { btnColorClick(); }));
+    connect(btnOpenPic, &QPushButton::clicked, this, guarded([this] { btnOpenPicClick(); }));
+    connect(btnClearPic, &QPushButton::clicked, this, guarded([this] { btnClearPicClick(); }));
     connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -326,27 +334,27 @@ void TAAFontDlg::ControlsToEffect() {
     TAAEffect& e = Effect();
     e.Shadow().SetEnabled(cbShadow->isChecked());
     e.Shadow().SetColor(spShadow->Colour());
-    e.Shadow().SetBlur(static_cast<TBlurStrength>(seShadowBlur->value()));
-    e.Shadow().SetAlpha(static_cast<TAlpha>(seShadowAlpha->value()));
-    e.Shadow().SetOffsetX(static_cast<TOffset>(seOffsetX->value()));
-    e.Shadow().SetOffsetY(static_cast<TOffset>(seOffsetY->value()));
+    e.Shadow().SetBlur(seShadowBlur->value());
+    e.Shadow().SetAlpha(seShadowAlpha->value());
+    e.Shadow().SetOffsetX(seOffsetX->value());
+    e.Shadow().SetOffsetY(seOffsetY->value());
 
     e.Gradual().SetEnabled(cbGradual->isChecked());
     e.Gradual().SetStartColor(spStartColor->Colour());
     e.Gradual().SetEndColor(spEndColor->Colour());
     QRadioButton* const styles[] = {rbLeftToRight, rbRightToLeft, rbTopToBottom, rbBottomToTop,
                                     rbCenterToLR};
-    e.Gradual().SetStyle(static_cast<TGradualStyle>(firstChecked(styles)));
+    e.Gradual().SetStyle(firstChecked(styles));
 
     e.Texture().SetEnabled(cbTexture->isChecked());
     QRadioButton* const modes[] = {rbTile, rbStretched, rbCenter};
-    e.Texture().SetMode(static_cast<TTextureMode>(firstChecked(modes)));
+    e.Texture().SetMode(firstChecked(modes));
 
-    e.SetBlur(static_cast<TBlurStrength>(seBlur->value()));
-    e.SetAlpha(static_cast<TAlpha>(seAlpha->value()));
-    e.SetAngle(static_cast<TAngle>(seAngle->value()));
-    e.SetNoise(static_cast<std::uint8_t>(seNoise->value()));
-    e.SetSpray(static_cast<TSprayRange>(seSpray->value()));
+    e.SetBlur(seBlur->value());
+    e.SetAlpha(seAlpha->value());
+    e.SetAngle(seAngle->value());
+    e.SetNoise(seNoise->value());
+    e.SetSpray(seSpray->value());
     e.SetOutline(cbOutline->isChecked());
     e.SetHorzMirror(cbHorzMirror->isChecked());
     e.SetVertMirror(cbVertMirror->isChecked());
@@ -371,6 +379,28 @@ void TAAFontDlg::EffectChanged() {
         }
     } resume{this};
     ControlsToEffect();
+    showClampedValues();
+}
+
+// A spin edit whose value the effect clamped (the spray edit goes to 255,
+// the spray itself to 100) shows the value the effect took.
+void TAAFontDlg::showClampedValues() {
+    const TAAEffect& e = Effect();
+    const std::pair<QSpinBox*, int> values[] = {{seShadowBlur, e.Shadow().Blur()},
+                                                {seShadowAlpha, e.Shadow().Alpha()},
+                                                {seOffsetX, e.Shadow().OffsetX()},
+                                                {seOffsetY, e.Shadow().OffsetY()},
+                                                {seBlur, e.Blur()},
+                                                {seAlpha, e.Alpha()},
+                                                {seAngle, e.Angle()},
+                                                {seNoise, e.Noise()},
+                                                {seSpray, e.Spray()},
+                                                {seWidth, e.Path().Width()}};
+    for (const auto& [box, value] : values) {
+        if (box->value() == value) continue;
+        const QSignalBlocker quiet(box);
+        box->setValue(value);
+    }
 }
 
 void TAAFontDlg::applyGroupRule(QCheckBox* box) {

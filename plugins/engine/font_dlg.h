@@ -67,6 +67,7 @@ private:
     void buildPathGroup();
     void bindHandlers();
     void applyGroupRule(QCheckBox* box);
+    void showClampedValues();
 
     bool updating_ = false;
 };

@@ -40,19 +40,21 @@ QImage TAALabel::Render() const {
     renderer.Effect().Assign(effect_);
     renderer.SetQuality(aqHigh);
     const std::string text = platform::text::utf8ToGbk(caption_.toStdString());
-    const platform::gdi::TextSize size = renderer.TextExtent(text);
-    try {
-        renderer.DrawEffectText((w - size.width) / 2, (h - size.height) / 2, text);
-    } catch (const ETextTooLarge&) {
-        // A font too large to render shows the bare label; the paint goes on.
-    }
-
+    // A text the engine cannot draw (a font too large to render, no font
+    // at all) shows the bare label; the paint goes on.
+    platform::gdi::TextSize size;
+    if (renderer.TryTextExtent(text, size) == TAAStatus::Ok)
+        renderer.TryDrawEffectText((w - size.width) / 2, (h - size.height) / 2, text);
     return platform::gdi::toQImage(picture.view());
 }
 
 void TAALabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.drawImage(0, 0, Render());
+    QImage shown;
+    if (Guarded([&] { shown = Render(); }) == TAAStatus::Ok)
+        painter.drawImage(0, 0, shown);
+    else
+        painter.fillRect(rect(), palette().color(QPalette::Button));
 }
 
 }  // namespace engine

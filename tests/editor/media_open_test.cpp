@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -14,6 +15,7 @@
 #include "editor/main_window.h"
 #include "editor/media/frame_arithmetic.h"
 #include "editor/media/main_media.h"
+#include "editor/media/main_transport.h"
 #include "editor/media/media_graph.h"
 #include "editor/menu_marks.h"
 #include "editor/status_panel.h"
@@ -266,14 +268,18 @@ TEST_F(MediaOpen, CancellingAnOpenDialogChangesNothing) {
 }
 
 TEST_F(MediaOpen, AFailedOpenLeavesNoMedium) {
-    auto garbage = folder() / "broken.avi";
-    std::ofstream(garbage, std::ios::binary) << std::string(5000, '\x5a');
     TMain main;
+    const QString startPanel = main.TimePanel->text();
+    const std::string startStatus =
+        statusPanelText(main.media.VideoWidth, main.media.VideoHeight, main.media.DisplayFps);
+    const QRect startBox = main.VideoWindow->geometry();
     openVideo(main, "pal25.avi");
     ASSERT_EQ(main.media.FrameTime, 400000);
+    main.BT_QJFrame->click();
+    main.transportSide().AATimer1Timer();
+    ASSERT_NE(main.TimePanel->text(), startPanel);
     dialogs.clear();
-    dialogs.answerFile(garbage.string());
-    main.N3Click();
+    openVideo(main, "noise.avi");  // random bytes
     ASSERT_EQ(dialogs.boxes().size(), 1u);
     EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
     EXPECT_EQ(dialogs.boxes()[0].text, "打开该视频文件出错");
@@ -283,6 +289,14 @@ TEST_F(MediaOpen, AFailedOpenLeavesNoMedium) {
     EXPECT_FALSE(main.N8->isEnabled());
     EXPECT_FALSE(main.AATimer1->isActive());
     EXPECT_FALSE(main.mediaSide().graph.isOpen());
+    // The whole window is as with no medium, as at start.
+    EXPECT_EQ(main.TimePanel->text(), startPanel);
+    EXPECT_EQ(statusPanelText(main.media.VideoWidth, main.media.VideoHeight, main.media.DisplayFps),
+              startStatus);
+    EXPECT_TRUE(main.LineImage->pixmap().isNull());
+    EXPECT_FALSE(main.LineBar->isEnabled());
+    EXPECT_EQ(main.VideoWindow->geometry(), startBox);
+    EXPECT_EQ(main.media.CurrentFrame, 0);
 
     // A sound file through the video command has no picture: the same failure,
     // and the host-frame exchange stays as it was.
@@ -309,7 +323,7 @@ TEST_F(MediaOpen, AudioOpensAtEachDubbingRate) {
         {&TMain::N241Click, 416667, false, false, 251, 24},
     };
     for (const char* sound : {"sound.wav", "sound.mp3"}) {
-        if (!std::filesystem::exists(clipFolder() / sound)) continue;
+        ASSERT_TRUE(std::filesystem::exists(clipFolder() / sound)) << sound;
         for (const auto& c : cases) {
             TMain main;
             (main.*c.select)();

@@ -8,6 +8,7 @@
 #include "platform/gdi/text_path.h"
 #include "plugins/engine/aa_font.h"
 #include "plugins/engine/aa_mask.h"
+#include "plugins/engine/stroke_walk.h"
 
 using namespace engine;
 using engine_test::gbk;
@@ -50,10 +51,22 @@ TEST(TAAMask, DoesNothingWithoutACanvas) {
     TAAMask& mask = font.Mask();
     EXPECT_EQ(mask.MeasureText(gbk("字幕")).width, 0);
     mask.RenderMask(gbk("字幕"), true, 3);
-    EXPECT_EQ(mask.Width(), 0);
-    EXPECT_EQ(mask.Height(), 0);
     mask.BlurMask(100);
     mask.EdgeOutline();
+    mask.SprayMask(5);
+    mask.MirrorHorizontal();
+    mask.MirrorVertical();
+    // A mask with buffers is not copied into one without a canvas either.
+    TestCanvas t(10, 10);
+    TAAFont drawn(&t.canvas);
+    drawn.Mask().RenderMask(gbk("字幕"), true, 3);
+    mask.Assign(drawn.Mask());
+    EXPECT_EQ(mask.Width(), 0);
+    EXPECT_EQ(mask.Height(), 0);
+    EXPECT_EQ(mask.RowStride(), 0);
+    EXPECT_TRUE(mask.TextMaskView().empty());
+    EXPECT_THROW(mask.TextMaskRow(0), EInvalidLine);
+    EXPECT_THROW(mask.StrokeMaskRow(0), EInvalidLine);
 }
 
 TEST(TAAMask, RendersChineseAndLatinWithTheInstalledFonts) {
@@ -192,10 +205,10 @@ TEST(TAAMask, ATextBeyondTheRenderLimitsIsRefusedAndTheMasksStay) {
         const char* text;
         int strokeWidth;
     } cases[] = {
-        {-20000, aqNone, "字幕", 3},  // 40000 x 25196 target pixels
-        // 7200 x 2268 target pixels (under the limit), but 29200 x 9472 work
+        {-20000, aqNone, "字幕", 3},  // 40000 x 20000 target pixels
+        // 8000 x 2000 target pixels (under the limit), but 32400 x 8400 work
         // pixels with the stroke's margin.
-        {-1800, aqHigh, "字幕字幕", 100},
+        {-2000, aqHigh, "字幕字幕", 100},
         {std::numeric_limits<int>::min(), aqLow, "字", 3},
     };
     for (const auto& c : cases) {
@@ -248,4 +261,69 @@ TEST(TAAMask, StrokeWidthsOutsideTheDialogsRangeRenderSafely) {
             EXPECT_LT(covered, full) << c.width;
         }
     }
+}
+
+TEST(StrokeFigures, ClosesAFigureWhereItsLastPointCarriesTheCloseFlag) {
+    // A figure from (4, 4) over a Bezier to (28, 4) and a line down to
+    // (28, 28): the closing line back to (4, 4) runs along the diagonal.
+    using namespace platform::gdi;
+    const auto figure = [](std::uint8_t lineType, std::uint8_t bezierEndType,
+                           std::uint8_t bezierFirstType) {
+        Path path;
+        path.add({28, 28}, kPathMoveTo);
+        path.add({4, 28}, lineType);
+        path.add({4, 16}, bezierFirstType);
+        path.add({4, 10}, kPathBezierTo);
+        path.add({4, 4}, bezierEndType);
+        return path;
+    };
+    const auto onDiagonal = [](const Path& path) {
+        Bitmap work(32, 32, PixelFormat::Gray8);
+        strokeFigures(work.view(), path, 2);
+        return work.row(16)[16] == 255 && work.row(10)[10] == 255;
+    };
+    const std::uint8_t closedBezier = kPathBezierTo | kPathClose;
+    const std::uint8_t closedLine = kPathLineTo | kPathClose;
+    EXPECT_TRUE(onDiagonal(figure(kPathLineTo, closedBezier, kPathBezierTo)));
+    EXPECT_FALSE(onDiagonal(figure(kPathLineTo, kPathBezierTo, kPathBezierTo)));
+    EXPECT_FALSE(onDiagonal(figure(kPathLineTo, kPathBezierTo, closedBezier)))
+        << "the flag belongs on the last point";
+    // A closing line returns to the start too.
+    Path line;
+    line.add({28, 28}, kPathMoveTo);
+    line.add({4, 4}, kPathLineTo);
+    line.add({28, 4}, closedLine);
+    Bitmap work(32, 32, PixelFormat::Gray8);
+    strokeFigures(work.view(), line, 2);
+    EXPECT_EQ(work.row(16)[28], 255);
+}
+
+TEST(TAAMask, ATextRenderedAgainComesOutAsItDidAndOnlyForTheSameFontAndStroke) {
+    // The masks of recent renders are kept for drawing the same text again.
+    TestCanvas t(10, 10, "黑体", -29);
+    TAAFont font(&t.canvas);
+    TAAMask& mask = font.Mask();
+    const auto render = [&](const char* text, bool strokeOn, int width) {
+        mask.RenderMask(gbk(text), strokeOn, width);
+        return std::pair{rows(mask, false), rows(mask, true)};
+    };
+    const auto first = render("字幕", true, 4);
+    const auto other = render("卡拉", true, 4);
+    EXPECT_NE(other.first, first.first);
+    EXPECT_EQ(render("字幕", true, 4), first);
+    EXPECT_NE(render("字幕", true, 9).second, first.second) << "another pen width";
+    EXPECT_EQ(maxOf(render("字幕", false, 4).second), 0) << "the stroke off";
+    t.canvas.font.logical.height = -30;
+    EXPECT_NE(render("字幕", true, 4).first, first.first) << "another font size";
+    font.SetQuality(aqHigh);
+    EXPECT_NE(mask.Width(), 0);
+    t.canvas.font.logical.height = -29;
+    EXPECT_NE(render("字幕", true, 4).first, first.first) << "another quality";
+    // A filter on the mask leaves the kept render as it was.
+    font.SetQuality(aqNormal);
+    mask.RenderMask(gbk("字幕"), true, 4);
+    mask.MirrorHorizontal();
+    EXPECT_EQ(render("字幕", true, 4), first);
+    mask.ForgetRenders();
+    EXPECT_EQ(render("字幕", true, 4), first) << "rendered anew, the same";
 }

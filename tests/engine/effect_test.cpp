@@ -138,11 +138,15 @@ TEST(TAAEffect, AssigningAnotherClassIsAnError) {
     TAAEffect effect;
     EXPECT_THROW(path.Assign(shadow), EConvertError);
     EXPECT_THROW(effect.Assign(path), EConvertError);
+    shadow.SetOffsetX(-4);
     try {
         shadow.Assign(effect);
+        FAIL() << "no error";
     } catch (const EConvertError& e) {
         EXPECT_STREQ(e.what(), "Cannot assign a TAAEffect to a TAAShadow");
+        EXPECT_EQ(e.Status(), TAAStatus::ConvertError);
     }
+    EXPECT_EQ(shadow.OffsetX(), -4) << "a refused assignment changes nothing";
 }
 
 TEST(TAATexture, PictureChangesNotifyAndABadFileKeepsThePicture) {

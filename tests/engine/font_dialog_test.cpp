@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -15,6 +16,7 @@
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
+#include "plugins/engine/font_chooser.h"
 #include "plugins/engine/font_dialog.h"
 #include "plugins/engine/font_dlg.h"
 #include "plugins/engine/preview_label.h"
@@ -49,6 +51,7 @@ public:
     std::optional<platform::gdi::Font> chooseFont(QWidget*,
                                                   const platform::gdi::Font& initial) override {
         fontStarts.push_back(initial);
+        if (failFonts) throw std::bad_alloc();
         if (fonts.empty()) return std::nullopt;
         auto f = fonts.front();
         fonts.pop_front();
@@ -58,6 +61,7 @@ public:
     std::deque<platform::gdi::Font> fonts;
     std::vector<platform::gdi::Color> colourStarts;
     std::vector<platform::gdi::Font> fontStarts;
+    bool failFonts = false;
 
 private:
     Choosers* previous_;
@@ -135,6 +139,7 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     e.Shadow().SetOffsetY(7);
     e.Gradual().SetStyle(gsCenterToTB);
     e.Gradual().SetStartColor(0x0000FF);
+    e.Gradual().SetEndColor(0x00AA00);
     e.Texture().SetMode(tmCenter);
     e.SetBlur(3);
     e.SetAlpha(44);
@@ -155,6 +160,12 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     EXPECT_EQ(form.seOffsetX->value(), -5);
     EXPECT_EQ(form.seOffsetY->value(), 7);
     EXPECT_TRUE(form.rbCenterToTB->isChecked());
+    EXPECT_EQ(form.spStartColor->Colour(), 0x0000FFu);
+    EXPECT_EQ(form.spEndColor->Colour(), 0x00AA00u);
+    EXPECT_EQ(form.seBlur->value(), 3);
+    EXPECT_EQ(form.seAlpha->value(), 44);
+    EXPECT_EQ(form.seSpray->value(), 9);
+    EXPECT_EQ(form.spPath->Colour(), 0x00FF00u);
     EXPECT_TRUE(form.rbCenter->isChecked());
     EXPECT_EQ(form.seAngle->value(), -90);
     EXPECT_EQ(form.seNoise->value(), 200);
@@ -177,6 +188,17 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     EXPECT_EQ(form.Effect().Texture().Mode(), tmStretched);
     form.cbOutline->setChecked(true);
     EXPECT_TRUE(form.Effect().Outline());
+    form.cbVertMirror->setChecked(true);
+    EXPECT_TRUE(form.Effect().VertMirror());
+    EXPECT_TRUE(form.Effect().HorzMirror());
+    form.seSpray->setValue(7);
+    EXPECT_EQ(form.Effect().Spray(), 7);
+    form.seBlur->setValue(12);
+    EXPECT_EQ(form.Effect().Blur(), 12);
+    form.seWidth->setValue(9);
+    EXPECT_EQ(form.Effect().Path().Width(), 9);
+    form.seOffsetY->setValue(-4);
+    EXPECT_EQ(form.Effect().Shadow().OffsetY(), -4);
     form.cbGradual->setChecked(true);
     EXPECT_TRUE(form.Effect().Gradual().Enabled());
     EXPECT_TRUE(form.rbLeftToRight->isEnabled()) << "checking the box ungreys its group";
@@ -197,6 +219,12 @@ TEST_F(FontDialogTest, SwatchesTakeAChosenColourOnTheLeftButtonOnly) {
     EXPECT_EQ(choosers.colourStarts[0], 0x444444u);
     EXPECT_EQ(form.spShadow->Colour(), 0xABCDEFu);
     EXPECT_EQ(form.Effect().Shadow().GetColor(), 0xABCDEFu);
+    // Each swatch saves into its own setting.
+    choosers.colours = {0x010203, 0x040506};
+    emit form.spEndColor->mouseDown(Qt::LeftButton);
+    emit form.spStartColor->mouseDown(Qt::LeftButton);
+    EXPECT_EQ(form.Effect().Gradual().EndColor(), 0x010203u);
+    EXPECT_EQ(form.Effect().Gradual().StartColor(), 0x040506u);
     // A cancelled colour dialog changes nothing.
     choosers.colours.clear();
     form.spShadowMouseDown(form.spPath, Qt::LeftButton);
@@ -325,4 +353,108 @@ TEST_F(FontDialogTest, AssignCopiesFontAndEffect) {
     b.Assign(a);
     EXPECT_EQ(b.Font(), heiFont());
     EXPECT_TRUE(b.Effect().Gradual().Enabled());
+}
+
+TEST_F(FontDialogTest, AnErrorInAHandlerIsShownAndGoesNoFurther) {
+    platform::ui::ScriptedDialogs dialogs;
+    ScriptedChoosers choosers;
+    choosers.failFonts = true;
+    TAAFontDlg form;
+    const platform::gdi::Font before = form.PreviewFont();
+    form.btnFont->click();  // would end the program if it reached Qt's event loop
+    ASSERT_EQ(dialogs.boxes().size(), 1u);
+    EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
+    EXPECT_EQ(dialogs.boxes()[0].caption, "平滑特效字体设置");
+    EXPECT_EQ(dialogs.boxes()[0].text, "Out of memory");
+    EXPECT_EQ(form.PreviewFont(), before);
+}
+
+TEST_F(FontDialogTest, ShowsTheValueTheEffectClampedTo) {
+    TAAFontDlg form;
+    form.seSpray->setValue(150);  // the edit goes to 255, the spray to 100
+    EXPECT_EQ(form.Effect().Spray(), 100);
+    EXPECT_EQ(form.seSpray->value(), 100);
+    form.seNoise->setValue(200);
+    EXPECT_EQ(form.Effect().Noise(), 200);
+    EXPECT_EQ(form.seNoise->value(), 200);
+    // An effect from a style file arrives clamped and shows as such.
+    TAAEffect e;
+    e.Path().SetWidth(5000);
+    e.Shadow().SetAlpha(300);
+    form.SetEffect(e);
+    EXPECT_EQ(form.seWidth->value(), 100);
+    EXPECT_EQ(form.seShadowAlpha->value(), 100);
+}
+
+TEST_F(FontDialogTest, TheChooserOffersTheFaceNamesOfAChineseDesktopFirst) {
+    const QStringList names = ChooserFaceNames();
+    ASSERT_GE(names.size(), 4);
+    EXPECT_EQ(names.mid(0, 4), (QStringList{"宋体", "新宋体", "黑体", "楷体_GB2312"}));
+    for (const char* face : {"仿宋_GB2312", "隶书", "幼圆", "微软雅黑", "华文楷体", "新细明体",
+                             "標楷體", "Arial", "Times New Roman"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(face))) << face;
+    EXPECT_FALSE(names.contains("SimHei")) << "one name per face";
+    const auto stand = names.indexOf("WenQuanYi Zen Hei");
+    EXPECT_GT(stand, names.indexOf("黑体")) << "the stand-ins come after the names";
+    EXPECT_EQ(names.count("Arial"), 1);
+}
+
+TEST_F(FontDialogTest, TheChooserHandsBackTheNameTheUserPicked) {
+    TFontChooser chooser;
+    platform::gdi::Font hei = heiFont();
+    hei.logical.height = -30;  // 22.5 points: no point size spells it
+    hei.logical.weight = platform::gdi::kWeightBold;
+    chooser.SetChosenFont(hei);
+    ASSERT_NE(chooser.FaceList->currentItem(), nullptr);
+    EXPECT_EQ(chooser.FaceList->currentItem()->text(), QStringLiteral("黑体"));
+    EXPECT_TRUE(chooser.cbBold->isChecked());
+    EXPECT_EQ(chooser.ChosenFont(), hei) << "OK without changes gives the same font back";
+
+    chooser.FaceList->setCurrentRow(
+        static_cast<int>(ChooserFaceNames().indexOf(QStringLiteral("楷体_GB2312"))));
+    chooser.SizeBox->setValue(36);
+    chooser.cbItalic->setChecked(true);
+    const platform::gdi::Font chosen = chooser.ChosenFont();
+    EXPECT_EQ(chosen.logical.faceName, engine_test::gbk("楷体_GB2312"));
+    EXPECT_EQ(chosen.logical.height, -48);
+    EXPECT_TRUE(chosen.logical.italic);
+    EXPECT_EQ(chosen.logical.weight, platform::gdi::kWeightBold);
+    EXPECT_EQ(chosen.color, hei.color);
+
+    // A name the list lacks is kept, first in the list.
+    platform::gdi::Font odd = heiFont();
+    odd.logical.faceName = engine_test::gbk("方正舒体");
+    chooser.SetChosenFont(odd);
+    EXPECT_EQ(chooser.FaceList->item(0)->text(), QStringLiteral("方正舒体"));
+    EXPECT_EQ(chooser.ChosenFont().logical.faceName, odd.logical.faceName);
+}
+
+TEST_F(FontDialogTest, OneVisitToTheChooserKeepsTheChineseFaceName) {
+    // The font button with the chooser answering OK unchanged: 黑体 stays
+    // 黑体 in the form and after the dialog, never the family standing in.
+    class Unchanged : public Choosers {
+    public:
+        Unchanged() : previous_(setChoosers(this)) {}
+        ~Unchanged() override { setChoosers(previous_); }
+        std::optional<platform::gdi::Color> chooseColor(QWidget*, platform::gdi::Color) override {
+            return std::nullopt;
+        }
+        std::optional<platform::gdi::Font> chooseFont(QWidget* parent,
+                                                      const platform::gdi::Font& initial) override {
+            TFontChooser chooser(parent);
+            chooser.SetChosenFont(initial);
+            return chooser.ChosenFont();
+        }
+
+    private:
+        Choosers* previous_;
+    } choosers;
+    TAAFontDialog dialog;
+    dialog.SetFont(heiFont());
+    whenShown(dialog, [](TAAFontDlg& form) {
+        form.btnFont->click();
+        form.btnOK->click();
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.Font(), heiFont());
 }

@@ -6,6 +6,7 @@
 #include "engine_test_support.h"
 #include "plugins/engine/aa_font.h"
 #include "plugins/engine/effect_fills.h"
+#include "plugins/engine/mask_filters.h"
 
 using namespace engine;
 using engine_test::gbk;
@@ -176,24 +177,6 @@ TEST(TAAFontEx, FillsThroughATexturePicture) {
     EXPECT_GT(full, 0);
 }
 
-TEST(TAAFontEx, NoiseScattersTheFontColour) {
-    TestCanvas t(200, 80);
-    TAAFontEx font(&t.canvas);
-    font.SetQuality(aqHigh);
-    t.canvas.font.color = rgb(128, 128, 128);
-    font.Effect().SetNoise(40);
-    font.DrawEffectText(0, 0, gbk(kText));
-    const Bitmap& text = font.TextMask();
-    int lowest = 255, highest = 0;
-    for (int py = 0; py < text.height(); ++py)
-        for (int px = 0; px < text.width(); ++px)
-            if (coverage(text, px, py) == 255)
-                for (int v : bgrAt(t.picture, px, py))
-                    lowest = std::min(lowest, v), highest = std::max(highest, v);
-    EXPECT_EQ(lowest, 108);
-    EXPECT_EQ(highest, 147);
-}
-
 TEST(TAAFontEx, ARotationLeavesTheCanvasFontAsItWas) {
     TestCanvas t(200, 200);
     TAAFontEx font(&t.canvas);
@@ -305,4 +288,122 @@ TEST(TAABlend, ASolidBrushLaysTheTextOnABoxInTheBrushColour) {
     font.DrawEffectText(0, 0, gbk(kText));
     EXPECT_EQ(bgrAt(t.picture, 0, 0), (Bgr{3, 2, 1}));
     EXPECT_EQ(bgrAt(t.picture, font.TextMask().width(), 0), (Bgr{80, 60, 40}));
+}
+
+// Each step of the pipeline against the plain text mask with that one step
+// applied by hand: the steps must run, on the right mask, in their order.
+namespace {
+
+// The coverage of a kept 24-bit grey mask as an 8-bit picture.
+Bitmap coverageOf(const Bitmap& grey) {
+    Bitmap out(grey.width(), grey.height(), platform::gdi::PixelFormat::Gray8);
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x) out.row(y)[x] = grey.row(y)[x * 3];
+    return out;
+}
+
+bool sameCoverage(const Bitmap& a, const Bitmap& b) {
+    if (a.width() != b.width() || a.height() != b.height()) return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (!std::equal(a.row(y), a.row(y) + a.width(), b.row(y))) return false;
+    return true;
+}
+
+// The text mask of kText without any effect.
+Bitmap plainMask() {
+    TestCanvas t(200, 80);
+    TAAFontEx font(&t.canvas);
+    font.DrawEffectText(0, 0, gbk(kText));
+    return coverageOf(font.TextMask());
+}
+
+}  // namespace
+
+TEST(Pipeline, ShapesTheTextMaskBeforeKeepingIt) {
+    const struct {
+        const char* name;
+        void (*set)(TAAEffect&);
+        void (*byHand)(const platform::gdi::ImageView&);
+    } steps[] = {
+        {"outline", [](TAAEffect& e) { e.SetOutline(true); },
+         [](const platform::gdi::ImageView& m) { edgeOutline(m); }},
+        {"spray", [](TAAEffect& e) { e.SetSpray(3); },
+         [](const platform::gdi::ImageView& m) {
+             Random fresh;  // a new renderer's generator
+             sprayMask(m, 3, fresh);
+         }},
+        {"horizontal mirror", [](TAAEffect& e) { e.SetHorzMirror(true); },
+         [](const platform::gdi::ImageView& m) { mirrorHorizontal(m); }},
+        {"vertical mirror", [](TAAEffect& e) { e.SetVertMirror(true); },
+         [](const platform::gdi::ImageView& m) { mirrorVertical(m); }},
+        {"outline then spray", [](TAAEffect& e) { e.SetOutline(true), e.SetSpray(2); },
+         [](const platform::gdi::ImageView& m) {
+             edgeOutline(m);
+             Random fresh;
+             sprayMask(m, 2, fresh);
+         }},
+    };
+    const Bitmap plain = plainMask();
+    for (const auto& s : steps) {
+        TestCanvas t(200, 80);
+        TAAFontEx font(&t.canvas);
+        s.set(font.Effect());
+        font.DrawEffectText(0, 0, gbk(kText));
+        Bitmap expected = plain;
+        s.byHand(expected.view());
+        EXPECT_FALSE(sameCoverage(expected, plain)) << s.name << " changes the mask";
+        EXPECT_TRUE(sameCoverage(coverageOf(font.TextMask()), expected)) << s.name;
+    }
+}
+
+TEST(Pipeline, TheShadowIsTheTextMaskBlurredByTheShadowsBlur) {
+    TestCanvas t(200, 80);
+    TAAFontEx font(&t.canvas);
+    font.Effect().Shadow().SetEnabled(true);
+    font.Effect().Shadow().SetBlur(60);
+    font.Effect().SetBlur(100);  // the text's own blur does not reach the shadow
+    font.DrawEffectText(0, 0, gbk(kText));
+    Bitmap expected = plainMask();
+    blurMask(expected.view(), 60);
+    EXPECT_TRUE(sameCoverage(coverageOf(font.ShadowMask()), expected));
+    EXPECT_TRUE(sameCoverage(coverageOf(font.TextMask()), plainMask()));
+}
+
+TEST(Pipeline, TheStrokeMaskKeepsItsContentWhileTheStrokeIsOff) {
+    TestCanvas t(200, 80);
+    TAAFontEx font(&t.canvas);
+    font.Effect().Path().SetEnabled(true);
+    font.Effect().Path().SetWidth(8);
+    font.DrawEffectText(0, 0, gbk(kText));
+    const Bitmap stroke = font.StrokeMask();
+    ASSERT_FALSE(stroke.empty());
+    font.Effect().Path().SetEnabled(false);
+    font.DrawEffectText(0, 0, gbk("口"));
+    EXPECT_TRUE(
+        std::equal(stroke.bits(), stroke.bits() + stroke.sizeBytes(), font.StrokeMask().bits()) &&
+        stroke.sizeBytes() == font.StrokeMask().sizeBytes());
+}
+
+TEST(Pipeline, NoiseScattersTheFontColourAndAGradientFill) {
+    // Full coverage shows the fill itself: 128 moved by -20..19.
+    for (const bool gradient : {false, true}) {
+        TestCanvas t(200, 80);
+        TAAFontEx font(&t.canvas);
+        font.SetQuality(aqHigh);
+        t.canvas.font.color = rgb(128, 128, 128);
+        font.Effect().Gradual().SetEnabled(gradient);
+        font.Effect().Gradual().SetStartColor(rgb(128, 128, 128));
+        font.Effect().Gradual().SetEndColor(rgb(128, 128, 128));
+        font.Effect().SetNoise(40);
+        font.DrawEffectText(0, 0, gbk(kText));
+        const Bitmap& text = font.TextMask();
+        int lowest = 255, highest = 0;
+        for (int py = 0; py < text.height(); ++py)
+            for (int px = 0; px < text.width(); ++px)
+                if (coverage(text, px, py) == 255)
+                    for (int v : bgrAt(t.picture, px, py))
+                        lowest = std::min(lowest, v), highest = std::max(highest, v);
+        EXPECT_EQ(lowest, 108) << gradient;
+        EXPECT_EQ(highest, 147) << gradient;
+    }
 }

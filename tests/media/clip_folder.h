@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "tests/fixtures/clip_generator.h"
@@ -23,9 +24,14 @@ inline const std::filesystem::path& clipFolder() {
                 auto status = fixtures::writeClip(path / clip.fileName, clip.recipe);
                 if (!status) throw std::runtime_error(status.message());
             }
-            fixtures::writeSound(path / "sound.wav", 2.0);
-            if (fixtures::hasEncoder("libmp3lame") || fixtures::hasEncoder("libshine"))
-                fixtures::writeSound(path / "sound.mp3", 2.0);
+            for (const auto& clip : fixtures::realWorldClips()) {
+                auto status = fixtures::writeRealWorldClip(path, clip);
+                if (!status) throw std::runtime_error(status.message());
+            }
+            for (const char* sound : {"sound.wav", "sound.mp3"}) {
+                auto status = fixtures::writeSound(path / sound, 2.0);
+                if (!status) throw std::runtime_error(status.message());
+            }
         }
         ~Folder() {
             std::error_code ignored;

@@ -131,7 +131,7 @@ TEST_P(PlayerClipTest, OpensPausedOnFrameZeroWithItsProperties) {
     player.setVideoRenderer(nullptr);
 }
 
-TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
+TEST_P(PlayerClipTest, SeeksDeliverTheFrameWhoseIntervalCoversTheTime) {
     const ClipCase& clip = GetParam();
     attach(player, log);
     ASSERT_TRUE(player.open(path()));
@@ -155,7 +155,8 @@ TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
     for (int i = 0; i < 12; ++i) targets.push_back(static_cast<int>(random() % clip.frames));
     for (int target : targets) {
         if (target < 0 || target >= clip.frames) continue;
-        // The frame nearest the time, from 0.4 of a frame either side.
+        // The frame shown at the time: from its start to 0.4 of a frame
+        // after it, and the frame before it from 0.4 of a frame earlier.
         for (double offset : {0.0, 0.4, -0.4}) {
             std::int64_t time100ns =
                 frameStart(clip, target) + static_cast<std::int64_t>(offset * clip.frameTime100ns);
@@ -165,7 +166,8 @@ TEST_P(PlayerClipTest, SeeksDeliverExactlyTheNearestFrame) {
             auto grabbed = log.frames('g');
             log.take();
             ASSERT_EQ(grabbed.size(), 1u) << clip.fileName << " frame " << target;
-            EXPECT_EQ(grabbed[0], target) << clip.fileName << " offset " << offset;
+            EXPECT_EQ(grabbed[0], offset < 0 ? target - 1 : target)
+                << clip.fileName << " offset " << offset;
         }
     }
     EXPECT_EQ(player.state(), State::Paused);
@@ -287,6 +289,47 @@ TEST_F(PlayerTest, EndOfStreamIsPostedToTheUiThread) {
     EXPECT_EQ(calls, 2);
 }
 
+// What the plug-ins get (the grab copy) and what the screen shows are one
+// frame after every pause, with the renderer keeping up and with a renderer so
+// slow that late frames are dropped.
+TEST_F(PlayerTest, AfterAPauseTheGrabCopyAndTheScreenHoldOneFrame) {
+    for (int delayMs : {0, 30}) {
+        std::mutex lock;
+        int grabbed = -1, shown = -1;
+        player.setGrabHook([&](const platform::gdi::ConstImageView& p, std::int64_t) {
+            int frame = fixtures::readFrameNumber(p);
+            std::lock_guard guard(lock);
+            grabbed = frame;
+        });
+        struct Screen : VideoRenderer {
+            std::function<void(int)> onFrame;
+            std::chrono::milliseconds delay;
+            void present(const platform::gdi::ConstImageView& f, std::int64_t) override {
+                std::this_thread::sleep_for(delay);
+                onFrame(fixtures::readFrameNumber(f));
+            }
+        } screen;
+        screen.delay = std::chrono::milliseconds(delayMs);
+        screen.onFrame = [&](int frame) {
+            std::lock_guard guard(lock);
+            shown = frame;
+        };
+        player.setVideoRenderer(&screen);
+        ASSERT_TRUE(player.open(clipFolder() / fixtures::standardClips()[3].fileName));
+        player.setRate(delayMs > 0 ? 4.0 : 1.0);
+        std::mt19937 random(5);
+        for (int round = 0; round < 8; ++round) {
+            player.run();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20 + random() % 60));
+            player.pause();
+            std::lock_guard guard(lock);
+            EXPECT_EQ(grabbed, shown) << "renderer delay " << delayMs << " ms, round " << round;
+        }
+        player.close();
+        player.setVideoRenderer(nullptr);
+    }
+}
+
 TEST_F(PlayerTest, PauseHoldsThePositionAndRunGoesOn) {
     ASSERT_TRUE(player.open(clipFolder() / "pal25.avi"));
     EXPECT_TRUE(player.hasAudio());
@@ -312,7 +355,7 @@ TEST_F(PlayerTest, VolumeIsClampedToItsRange) {
 
 TEST_F(PlayerTest, OpensSoundFilesWithoutVideo) {
     for (const char* name : {"sound.wav", "sound.mp3"}) {
-        if (!std::filesystem::exists(clipFolder() / name)) continue;
+        ASSERT_TRUE(std::filesystem::exists(clipFolder() / name)) << name;
         ASSERT_TRUE(player.open(clipFolder() / name)) << name;
         EXPECT_FALSE(player.hasVideo());
         EXPECT_TRUE(player.hasAudio());

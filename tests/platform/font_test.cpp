@@ -38,20 +38,110 @@ Box boundsOf(const Path& path) {
 
 }  // namespace
 
-TEST(FontAlias, ChineseFaceNamesResolveToTheInstalledFonts) {
+TEST(FontAlias, FaceNamesOfStyleFilesResolveToTheClosestInstalledFace) {
+    // A Chinese name always lands on a Chinese face.
     const struct {
         const char* face;
-        const char* family;
         const char* file;
     } cases[] = {
-        {"黑体", "WenQuanYi Zen Hei", "wqy-zenhei"}, {"SimHei", "WenQuanYi Zen Hei", "wqy-zenhei"},
-        {"宋体", "AR PL UMing CN", "uming"},         {"simsun", "AR PL UMing CN", "uming"},
-        {"楷体_GB2312", "AR PL UKai CN", "ukai"},    {"KaiTi", "AR PL UKai CN", "ukai"}};
+        {"黑体", "wqy-zenhei"},
+        {"SimHei", "wqy-zenhei"},
+        {"宋体", "uming"},
+        {"simsun", "uming"},
+        {"新宋体", "uming"},
+        {"NSimSun", "uming"},
+        {"楷体_GB2312", "ukai"},
+        {"KaiTi", "ukai"},
+        {"楷体", "ukai"},
+        {"仿宋_GB2312", "uming"},
+        {"FangSong", "uming"},
+        {"隶书", "ukai"},
+        {"LiSu", "ukai"},
+        {"幼圆", "wqy-microhei"},
+        {"微软雅黑", "wqy-microhei"},
+        {"Microsoft YaHei", "wqy-microhei"},
+        {"华文宋体", "uming"},
+        {"STKaiti", "ukai"},
+        {"华文细黑", "wqy-microhei"},
+        {"STHupo", "wqy-zenhei"},
+        {"华文行楷", "ukai"},
+        {"新细明体", "uming"},
+        {"PMingLiU", "uming"},
+        {"標楷體", "ukai"},
+        {"DFKai-SB", "ukai"},
+        {"@黑体", "wqy-zenhei"},
+        {"Arial", "LiberationSans"},
+        {"Times New Roman", "LiberationSerif"},
+    };
+    const std::string hanzi = utf8ToGbk("字幕编辑卡拉");
     for (const auto& c : cases) {
-        EXPECT_EQ(resolveFontFamily(c.face), c.family);
-        EXPECT_NE(fontFilePath(font(c.face, -20)).find(c.file), std::string::npos) << c.face;
+        const LogicalFont f = font(c.face, -20);
+        EXPECT_NE(fontFilePath(f).find(c.file), std::string::npos) << c.face;
+        EXPECT_EQ(missingGlyphCount(f, hanzi), 0) << c.face;
     }
+    EXPECT_EQ(resolveFontFamily("新细明体"), "AR PL UMing TW");
     EXPECT_EQ(resolveFontFamily("Some Face"), "Some Face");
+    EXPECT_EQ(findFontAlias("Some Face"), nullptr);
+    // Every alias's family is installed: fontconfig finds it by name.
+    for (const FontAlias& alias : fontAliases())
+        EXPECT_EQ(resolveFontFamily(alias.faceName), alias.family);
+}
+
+TEST(TextExtent, ALineMeasuresTheCellOfTheFaceTheNameStandsFor) {
+    // The GB2312 faces have a cell of one em: a line at -48 is 48 high,
+    // whatever the stand-in's own ascent and descent (Zen Hei's are 1.26 em).
+    const std::string line = utf8ToGbk("字幕编辑Ag");
+    for (const char* face :
+         {"黑体", "宋体", "楷体_GB2312", "仿宋_GB2312", "隶书", "幼圆", "华文楷体"})
+        for (int em : {12, 29, 48, 97}) {
+            EXPECT_EQ(textExtent(font(face, -em), line).height, em) << face << " " << em;
+            // A positive height asks for the cell, here the em itself.
+            EXPECT_EQ(textExtent(font(face, em), line).height, em) << face << " " << em;
+            EXPECT_EQ(textExtent(font(face, -em), utf8ToGbk("字")).width, em) << face;
+        }
+    const struct {
+        const char* face;
+        double cellEm;
+    } others[] = {{"Arial", (1854.0 + 434) / 2048},
+                  {"Times New Roman", (1825.0 + 443) / 2048},
+                  {"微软雅黑", (2167.0 + 536) / 2048},
+                  {"新细明体", 1.0}};
+    for (const auto& o : others) {
+        EXPECT_EQ(textExtent(font(o.face, -48), line).height, std::lround(48 * o.cellEm)) << o.face;
+        EXPECT_NEAR(textExtent(font(o.face, 60), line).height, 60, 1) << o.face;
+    }
+    // A width is the average character width of the named face: half an em
+    // for 黑体, so 24 at -48 keeps the shape and 12 halves the advances.
+    LogicalFont hei = font("黑体", -48);
+    hei.width = 24;
+    EXPECT_EQ(textExtent(hei, utf8ToGbk("字")).width, 48);
+    hei.width = 12;
+    EXPECT_EQ(textExtent(hei, utf8ToGbk("字")).width, 24);
+}
+
+TEST(TextPath, TheStandInsIdeographsFitTheCellOfTheFaceTheyStandFor) {
+    // Every ideograph of GB2312 (both levels), outlines and control points,
+    // inside the cell at its baseline: none is clipped at the top or bottom.
+    std::string all;
+    for (int lead = 0xB0; lead <= 0xF7; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            if (!(lead == 0xD7 && trail > 0xF9))
+                all += {static_cast<char>(lead), static_cast<char>(trail)};
+    const struct {
+        const char* face;
+        double spanEm;  // the ideographs reach at least this far together
+    } cases[] = {{"黑体", 0.97},     {"宋体", 0.95},     {"楷体_GB2312", 0.97}, {"幼圆", 0.91},
+                 {"微软雅黑", 0.94}, {"新细明体", 0.95}, {"標楷體", 0.97}};
+    for (const auto& c : cases)
+        for (int em : {48, 192}) {  // a caption's size, and its work size at high quality
+            const LogicalFont f = font(c.face, -em);
+            const TextSize cell = textExtent(f, all);
+            const Box box = boundsOf(textPath(f, all));
+            EXPECT_GE(box.top, 0) << c.face << " " << em;
+            EXPECT_LE(box.bottom, cell.height) << c.face << " " << em;
+            // Shrunk no more than it takes to fit.
+            EXPECT_GT(box.bottom - box.top, em * c.spanEm) << c.face << " " << em;
+        }
 }
 
 TEST(LogicalFont, PointSizesConvertAtNinetySixDpi) {
@@ -112,9 +202,9 @@ TEST(TextExtent, SumsTheAdvancesOverAConstantCellHeight) {
     EXPECT_EQ(one.width, 32);  // a full-width character advances by the em
     EXPECT_EQ(two.width, 2 * one.width);
     EXPECT_EQ(latin.height, one.height);
-    EXPECT_GT(one.height, 32);
+    EXPECT_EQ(one.height, 32);
     // A positive height asks for the cell: ascent + descent.
-    EXPECT_NEAR(textExtent(font("黑体", 40), "A").height, 40, 1);
+    EXPECT_NEAR(textExtent(font("DejaVu Sans", 40), "A").height, 40, 1);
     // The width scales the advances.
     LogicalFont narrow = hei;
     narrow.width = 8;
@@ -178,7 +268,29 @@ TEST(TextPath, UnderlineAndStrikeOutAddBarsThatFillWithTheGlyphs) {
 }
 
 TEST(TextPath, FallsBackGlyphByGlyphAndCountsWhatNoFaceHas) {
-    // The Latin face lacks Chinese characters; the installed Chinese faces fill in.
+    // The Latin face lacks Chinese characters: 字 comes out with the outline
+    // of one of the installed Chinese faces (the same points, moved to the
+    // Latin face's baseline), while A keeps the Latin face's own.
+    const auto shape = [](const char* face, const char* textUtf8) {
+        Path path = textPath(font(face, -20), utf8ToGbk(textUtf8));
+        for (PathPoint& p : path.points) p.x -= path.points.front().x, p.y -= path.points.front().y;
+        return path.points;
+    };
+    const auto same = [](const std::vector<PathPoint>& a, const std::vector<PathPoint>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](PathPoint p, PathPoint q) {
+            return std::abs(p.x - q.x) < 1e-3f && std::abs(p.y - q.y) < 1e-3f;
+        });
+    };
+    const auto fallback = shape("DejaVu Sans", "字");
+    ASSERT_FALSE(fallback.empty());
+    int matches = 0;
+    for (const char* chinese :
+         {"WenQuanYi Zen Hei", "WenQuanYi Micro Hei", "AR PL UMing CN", "AR PL UKai CN"}) {
+        if (!same(fallback, shape(chinese, "字"))) continue;
+        ++matches;
+        EXPECT_FALSE(same(shape("DejaVu Sans", "A"), shape(chinese, "A"))) << chinese;
+    }
+    EXPECT_EQ(matches, 1);
     const LogicalFont latin = font("DejaVu Sans", -20);
     EXPECT_EQ(missingGlyphCount(latin, utf8ToGbk("字幕Ab")), 0);
     EXPECT_GT(textExtent(latin, utf8ToGbk("字")).width, 10);
