@@ -106,44 +106,44 @@ bool LiveTable::load(const document::TitleDocument& document) {
     clear();
     bool ok = false;
     try {
-        ok = loadLogo(document);
-        if (ok) {
-            if (!document.named() || !document.filesOpen() || document.titleCount() == 0) {
-                if (logo_) {
-                    ui().information("", "没有字幕内容，只有Logo标志！");
-                } else {
-                    ui().information("", "没有字幕内容，请打开字幕文件！");
-                    ok = false;
-                }
-                if (!ok) clear();
-                return ok;
-            }
-            const std::vector<document::IndexEntry> chain = document.entries();
-            std::int64_t records = 0;
-            for (const document::IndexEntry& title : chain)
-                records += std::max<std::int64_t>(title.record.totalFrames, 0);
-            if (records > kMostFrameRecords) {
-                ui().warning("", "为了不浪费内存本程序预留空间不足，请同作者联系！");
-                ok = false;
-            }
-            if (ok && (storeFd_ = reopen(document.pictureFd())) < 0) {
-                ui().warning("", "打开字幕文件出错3");
-                ok = false;
-            }
-            for (std::size_t i = 0; ok && i < chain.size(); ++i) {
-                if (!loadTitle(chain[i], static_cast<int>(i) + 1)) {
-                    ui().warning("", "第" + std::to_string(i + 1) +
-                                         "条字幕的图片数据已被破坏，不能实时显示！");
-                    ok = false;
-                }
-            }
-        }
+        ok = loadAll(document);
     } catch (const std::bad_alloc&) {
         ui().warning("", "为了不浪费内存本程序预留空间不足，请同作者联系！");
-        ok = false;
     }
     if (!ok) clear();
     return ok;
+}
+
+bool LiveTable::loadAll(const document::TitleDocument& document) {
+    if (!loadLogo(document)) return false;
+    if (!document.named() || !document.filesOpen() || document.titleCount() == 0) {
+        if (logo_) {
+            ui().information("", "没有字幕内容，只有Logo标志！");
+            return true;
+        }
+        ui().information("", "没有字幕内容，请打开字幕文件！");
+        return false;
+    }
+    const std::vector<document::IndexEntry> chain = document.entries();
+    std::int64_t records = 0;
+    for (const document::IndexEntry& title : chain)
+        records += std::max<std::int64_t>(title.record.totalFrames, 0);
+    if (records > kMostFrameRecords) {
+        ui().warning("", "为了不浪费内存本程序预留空间不足，请同作者联系！");
+        return false;
+    }
+    if ((storeFd_ = reopen(document.pictureFd())) < 0) {
+        ui().warning("", "打开字幕文件出错3");
+        return false;
+    }
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        if (!loadTitle(chain[i])) {
+            ui().warning("",
+                         "第" + std::to_string(i + 1) + "条字幕的图片数据已被破坏，不能实时显示！");
+            return false;
+        }
+    }
+    return true;
 }
 
 bool LiveTable::loadLogo(const document::TitleDocument& document) {
@@ -160,7 +160,7 @@ bool LiveTable::loadLogo(const document::TitleDocument& document) {
     return true;
 }
 
-bool LiveTable::loadTitle(const document::IndexEntry& title, int) {
+bool LiveTable::loadTitle(const document::IndexEntry& title) {
     const std::int32_t start = title.record.startFrame;
     const std::int32_t total = title.record.totalFrames;
     if (total <= 0 || std::int64_t{start} + total - 1 > std::numeric_limits<std::int32_t>::max())

@@ -100,8 +100,9 @@ public:
     WorkingPicture image, mask, shadowMask, second;
 
 private:
+    bool loadAll(const document::TitleDocument& document);
     bool loadLogo(const document::TitleDocument& document);
-    bool loadTitle(const document::IndexEntry& title, int number);
+    bool loadTitle(const document::IndexEntry& title);
 
     std::vector<TitleFrameEntry> entries_;
     int loaded_ = 0;
