@@ -14,15 +14,9 @@
 
 #include "editor/main_window.h"
 #include "editor/video_box_widget.h"
+#include "editor/widget_place.h"
 
 namespace {
-
-template <typename Widget>
-Widget* place(Widget* widget, const char* name, int x, int y, int w, int h) {
-    widget->setObjectName(QString::fromUtf8(name));
-    widget->setGeometry(x, y, w, h);
-    return widget;
-}
 
 QToolButton* transportButton(QToolBar* bar, const char* name, const char* hint,
                              QStyle::StandardPixmap icon) {

@@ -17,6 +17,7 @@
 #include "editor/document/document_session.h"
 #include "editor/main_plugins.h"
 #include "editor/main_render.h"
+#include "editor/main_timing.h"
 #include "editor/media/main_media.h"
 #include "editor/media/main_transport.h"
 #include "editor/resources.h"
@@ -59,6 +60,7 @@ TMain::TMain() {
     createMenus();
     createControls();
     createDocumentControls();
+    createTimingPages();
     createTimers();
     FormCreate();
 }

@@ -40,6 +40,7 @@ class QToolButton;
 class MainMedia;
 class MainPlugins;
 class MainRender;
+class MainTiming;
 class MainTransport;
 class MediaGraph;
 class StatusPanel;
@@ -110,6 +111,9 @@ public:
     // Live titles (main_render.cpp).
     void Follow_TiTleClick();
     render::LiveDisplay& liveDisplay();
+    // Karaoke and dialogue timing, KSC conversion and AviSynth scripts
+    // (main_timing.cpp).
+    MainTiming& timingSide() { return *timing_; }
 
     // Repaints the status bar's panel from the media state.
     void refreshStatusBar();
@@ -208,6 +212,7 @@ private:
     void createPluginSide();
     // MyEvent's drawing of the live titles, on the streaming thread.
     void composeLiveTitles(platform::media::VideoSample& sample);
+    void createTimingPages();
 
     StatusPanel* StatusBar1Panel = nullptr;
     // The graph, its grabbers and the bitmaps they write.
@@ -220,4 +225,5 @@ private:
     // The title document and its commands; UI thread.
     std::unique_ptr<document::DocumentSession> Document;
     bool closed_ = false;
+    std::unique_ptr<MainTiming> timing_;
 };

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace timing {
@@ -18,10 +19,16 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::pat
         ::close(fd);
         return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes(maxBytes);
+    // Sized from the file's length, grown when the file grows while it is read.
+    std::vector<std::uint8_t> bytes(
+        std::min(maxBytes, static_cast<std::size_t>(std::max<off_t>(info.st_size, 0))));
     std::size_t have = 0;
-    while (have < maxBytes) {
-        const ssize_t n = ::read(fd, bytes.data() + have, maxBytes - have);
+    while (true) {
+        if (have == bytes.size()) {
+            if (bytes.size() == maxBytes) break;
+            bytes.resize(std::min(maxBytes, std::max<std::size_t>(bytes.size() * 2, 4096)));
+        }
+        const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
@@ -33,6 +40,29 @@ std::optional<std::vector<std::uint8_t>> readFileHead(const std::filesystem::pat
     ::close(fd);
     bytes.resize(have);
     return bytes;
+}
+
+std::vector<std::string> splitTextLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    while (begin < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", begin);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(begin));
+            break;
+        }
+        lines.emplace_back(text.substr(begin, end - begin));
+        const bool crlf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+        begin = end + (crlf ? 2 : 1);
+    }
+    return lines;
+}
+
+std::optional<std::vector<std::string>> readTextLines(const std::filesystem::path& path) {
+    const auto bytes = readFileHead(path, kMaxTextFileBytes + 1);
+    if (!bytes || bytes->size() > kMaxTextFileBytes) return std::nullopt;
+    return splitTextLines(
+        std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace timing

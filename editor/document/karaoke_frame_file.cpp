@@ -1,9 +1,5 @@
 #include "editor/document/karaoke_frame_file.h"
 
-#include <algorithm>
-#include <cstring>
-#include <memory>
-
 #include "editor/document/frame_file_io.h"
 #include "platform/files/exclusive_file.h"
 
@@ -22,20 +18,9 @@ FrameFileError checkKaraokeFrames(const KaraokeFrameTable& table) {
 }
 
 FrameFileError decodeKaraokeFrames(std::span<const std::uint8_t> bytes, KaraokeFrameTable& table) {
-    std::int32_t count = 0;
-    if (bytes.size() < sizeof count) return FrameFileError::Truncated;
-    std::memcpy(&count, bytes.data(), sizeof count);
-    if (count < 0 || count > kKaraokeMaxCount) return FrameFileError::BadCount;
-    if (bytes.size() < sizeof count + sizeof(KaraokeFrameRecord) * static_cast<std::size_t>(count))
-        return FrameFileError::Truncated;
-
-    auto decoded = std::make_unique<KaraokeFrameTable>();
-    std::memset(decoded.get(), 0, sizeof *decoded);
-    std::memcpy(decoded.get(), bytes.data(), std::min(bytes.size(), sizeof *decoded));
-    if (const FrameFileError error = checkKaraokeFrames(*decoded); error != FrameFileError::None)
-        return error;
-    std::memcpy(&table, decoded.get(), sizeof table);
-    return FrameFileError::None;
+    return decodeTableImage(bytes, table, offsetof(KaraokeFrameTable, count),
+                            offsetof(KaraokeFrameTable, records), sizeof(KaraokeFrameRecord),
+                            kKaraokeMaxCount, &checkKaraokeFrames);
 }
 
 FrameFileError readKaraokeFrameFile(const std::filesystem::path& path, KaraokeFrameTable& table) {

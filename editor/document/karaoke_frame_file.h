@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <span>
 
+#include "editor/document/frame_file_io.h"
 #include "platform/status.h"
 
 namespace timing {
@@ -43,11 +44,11 @@ inline constexpr std::int32_t kKaraokeMaxLine = 10'000;
 
 // The character frame table, laid out exactly as the file.
 struct KaraokeFrameTable {
-    std::int32_t count;                       // used slots: 1 .. count
-    KaraokeFrameRecord slots[kKaraokeSlots];  // slot n is slots[n - 1]
+    std::int32_t count;                         // used slots: 1 .. count
+    KaraokeFrameRecord records[kKaraokeSlots];  // slot n is records[n - 1]
 
-    KaraokeFrameRecord& slot(std::int32_t n) { return slots[n - 1]; }
-    const KaraokeFrameRecord& slot(std::int32_t n) const { return slots[n - 1]; }
+    KaraokeFrameRecord& slot(std::int32_t n) { return records[n - 1]; }
+    const KaraokeFrameRecord& slot(std::int32_t n) const { return records[n - 1]; }
 };
 
 #pragma pack(pop)
@@ -63,19 +64,9 @@ static_assert(offsetof(KaraokeFrameRecord, reserved) == 11);
 static_assert(offsetof(KaraokeFrameRecord, startFrame) == 12);
 static_assert(offsetof(KaraokeFrameRecord, endFrame) == 16);
 static_assert(sizeof(KaraokeFrameTable) == 200'004);
-static_assert(offsetof(KaraokeFrameTable, slots) == 4);
+static_assert(offsetof(KaraokeFrameTable, records) == 4);
 
 inline constexpr std::size_t kKaraokeFrameFileBytes = sizeof(KaraokeFrameTable);
-
-// Why a file was refused.
-enum class FrameFileError {
-    None,
-    CannotRead,    // missing, unreadable, not a regular file
-    Truncated,     // shorter than the count and the slots it names
-    BadCount,      // count outside 0 .. 9,999
-    BadLine,       // a used slot's line below 1, above 10,000 or below the slot before it
-    BadCharacter,  // a used slot's byte count neither 1 nor 2
-};
 
 // Decodes a file's bytes into `table`.  Bytes past 200,004 are ignored; a
 // file that holds its count and the slots it names but is shorter than

@@ -51,10 +51,15 @@ Status writeBmp24(const std::filesystem::path& path, const Bitmap& picture) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     if (!out) return Status::failure("cannot create " + path.string());
     out.write(reinterpret_cast<const char*>(header), sizeof header);
-    std::vector<char> row(static_cast<std::size_t>(line), 0);
-    for (int y = height - 1; y >= 0; --y) {
-        std::memcpy(row.data(), picture.row(y), static_cast<std::size_t>(width) * 3);
-        out.write(row.data(), line);
+    if (picture.rowOrder() == RowOrder::BottomUp && picture.strideBytes() == line) {
+        // Already the file's rows: one write.
+        out.write(reinterpret_cast<const char*>(picture.bits()), imageBytes);
+    } else {
+        std::vector<char> row(static_cast<std::size_t>(line), 0);
+        for (int y = height - 1; y >= 0; --y) {
+            std::memcpy(row.data(), picture.row(y), static_cast<std::size_t>(width) * 3);
+            out.write(row.data(), line);
+        }
     }
     out.flush();
     if (!out) return Status::failure("cannot write " + path.string());

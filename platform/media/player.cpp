@@ -80,7 +80,7 @@ private:
 
     void decodeLoop();
     void streamLoop();
-    void deliver(const Queued& item, std::unique_lock<std::mutex>& lock);
+    void deliver(Queued item, std::unique_lock<std::mutex>& lock);
     void showAgain(std::unique_lock<std::mutex>& lock);
     std::int64_t endTime100ns() const;
     std::int64_t frameTime100ns() const {
@@ -337,7 +337,7 @@ void Player::Impl::streamLoop() {
             Queued item = std::move(queue_.front());
             queue_.pop_front();
             wake_.notify_all();  // room for the decoder
-            deliver(item, lock);
+            deliver(std::move(item), lock);
             continue;
         }
         if (playing_ && queue_.empty() && decoderEnded_ && !endPosted_) {
@@ -359,19 +359,19 @@ void Player::Impl::streamLoop() {
 // A frame passes the grab hook, the composite hook and the renderer
 // together, when it is due: what the plug-ins and the snapshot get is always
 // the frame on screen, also after a pause.  A seek's frame goes at once.
-void Player::Impl::deliver(const Queued& item, std::unique_lock<std::mutex>& lock) {
-    lock.unlock();
+void Player::Impl::deliver(Queued item, std::unique_lock<std::mutex>& lock) {
     const std::int64_t time100ns = item.frame->time100ns;
-    gdi::ImageView pixels = converter_.convert(item.frame->frame);
-    lock.lock();
     bool show = true;
     if (!item.target) {
-        // Wait until the frame is due; a pause holds it, a seek or close drops it.
+        // Wait until the frame is due; a seek or close drops it.  A pause
+        // puts it back: the stream loop may first have to show the frame
+        // before it, which the converter still holds (so this one is
+        // converted only once it is due).
         for (;;) {
             if (quit_ || item.generation != generation_) return;
             if (!playing_) {
-                wake_.wait(lock);
-                continue;
+                queue_.push_front(std::move(item));
+                return;
             }
             std::int64_t early100ns = time100ns - clock_.now100ns();
             if (early100ns <= 0) break;
@@ -388,6 +388,7 @@ void Player::Impl::deliver(const Queued& item, std::unique_lock<std::mutex>& loc
     shown100ns_ = time100ns;
     inDelivery_ = true;
     lock.unlock();
+    gdi::ImageView pixels = converter_.convert(item.frame->frame);
     {
         std::lock_guard hooks(hookLock_);
         if (!pixels.empty()) {

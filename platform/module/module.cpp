@@ -28,6 +28,14 @@ void setExecutableFolder(const std::filesystem::path& folder) {
     folderOverride = folder;
 }
 
+std::filesystem::path libraryFolderOf(const void* address) {
+    Dl_info info{};
+    if (!dladdr(address, &info) || !info.dli_fname || !*info.dli_fname) return {};
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(info.dli_fname, error);
+    return error ? std::filesystem::path() : path.parent_path();
+}
+
 Library& Library::operator=(Library&& other) noexcept {
     if (this != &other) {
         unload();

@@ -14,6 +14,10 @@ std::filesystem::path executableFolder();
 // temp/ of their own.  An empty path goes back to the real folder.
 void setExecutableFolder(const std::filesystem::path& folder);
 
+// The folder of the loaded library (or executable) that holds `address`, as
+// it was loaded; empty when no loaded object holds it.
+std::filesystem::path libraryFolderOf(const void* address);
+
 // A dynamically loaded library.  Unloads itself when destroyed.
 class Library {
 public:

@@ -12,9 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace timing;
-    auto table = std::make_unique<KaraokeFrameTable>();
+    static auto table = std::make_unique<KaraokeFrameTable>();
+    static auto before = std::make_unique<KaraokeFrameTable>();
     std::memset(table.get(), 0xA5, sizeof *table);
-    const auto before = std::make_unique<KaraokeFrameTable>(*table);
+    std::memset(before.get(), 0xA5, sizeof *before);
     const FrameFileError error = decodeKaraokeFrames({data, size}, *table);
     const auto* raw = reinterpret_cast<const std::uint8_t*>(table.get());
     if (error != FrameFileError::None) {

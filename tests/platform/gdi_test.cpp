@@ -57,17 +57,19 @@ TEST(Region, IsTheUnionOfItsRectangles) {
 }
 
 TEST(BmpFile, RoundTripsA24BitPicture) {
-    Bitmap picture(3, 2, PixelFormat::Bgr24);
-    for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 9; ++x) picture.row(y)[x] = static_cast<std::uint8_t>(y * 16 + x);
-    auto path = std::filesystem::temp_directory_path() / "velluminar_gdi_test.bmp";
-    ASSERT_TRUE(writeBmp24(path, picture).ok());
-    EXPECT_EQ(std::filesystem::file_size(path), 14u + 40u + 2u * 12u);
-    auto back = readBmp24(path);
-    ASSERT_TRUE(back);
-    ASSERT_EQ(back->width(), 3);
-    ASSERT_EQ(back->height(), 2);
-    for (int y = 0; y < 2; ++y) EXPECT_EQ(0, std::memcmp(back->row(y), picture.row(y), 9)) << y;
-    std::filesystem::remove(path);
-    EXPECT_FALSE(readBmp24(path));
+    for (RowOrder order : {RowOrder::TopDown, RowOrder::BottomUp}) {
+        Bitmap picture(3, 2, PixelFormat::Bgr24, order);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x) picture.row(y)[x] = static_cast<std::uint8_t>(y * 16 + x);
+        auto path = std::filesystem::temp_directory_path() / "velluminar_gdi_test.bmp";
+        ASSERT_TRUE(writeBmp24(path, picture).ok());
+        EXPECT_EQ(std::filesystem::file_size(path), 14u + 40u + 2u * 12u);
+        auto back = readBmp24(path);
+        ASSERT_TRUE(back);
+        ASSERT_EQ(back->width(), 3);
+        ASSERT_EQ(back->height(), 2);
+        for (int y = 0; y < 2; ++y) EXPECT_EQ(0, std::memcmp(back->row(y), picture.row(y), 9)) << y;
+        std::filesystem::remove(path);
+        EXPECT_FALSE(readBmp24(path));
+    }
 }

@@ -1,0 +1,35 @@
+// Feeds arbitrary bytes to the .MFR reader and checks what it accepts: a
+// line count in range, used records whose texts lie within the record, and
+// the table is the file's image (zero past its end).
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "editor/document/movie_frame_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace timing;
+    static auto table = std::make_unique<MovieFrameTable>();
+    static auto before = std::make_unique<MovieFrameTable>();
+    std::memset(table.get(), 0xA5, sizeof *table);
+    std::memset(before.get(), 0xA5, sizeof *before);
+    const FrameFileError error = decodeMovieFrames({data, size}, *table);
+    const auto* raw = reinterpret_cast<const std::uint8_t*>(table.get());
+    if (error != FrameFileError::None) {
+        if (std::memcmp(table.get(), before.get(), sizeof *table) != 0) std::abort();
+        return 0;
+    }
+    if (table->count < 0 || table->count > kMovieRecords) std::abort();
+    for (std::int32_t n = 1; n <= table->count; ++n) {
+        const MovieFrameRecord& record = table->record(n);
+        if (record.textLength < 0 || record.textLength > kMovieTextBytes) std::abort();
+    }
+    const std::size_t held = size < sizeof *table ? size : sizeof *table;
+    if (std::memcmp(raw, data, held) != 0) std::abort();
+    for (std::size_t i = held; i < sizeof *table; ++i)
+        if (raw[i] != 0) std::abort();
+    return 0;
+}
