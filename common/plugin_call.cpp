@@ -13,6 +13,9 @@ bool CaptionPluginLibrary::isPlugin() const {
 }
 
 std::int32_t CaptionPluginLibrary::getPluginInfo(PicPluginInfo& info) const {
+    // A record of another size is not the interface's: no plug-in gets to
+    // write into it.
+    if (info.size != kPluginInfoSize) return 1;
     auto* call = library_.function<GetPluginInfoFunction>(kGetPluginInfoName);
     return call ? call(&info) : 1;
 }

@@ -27,7 +27,8 @@ public:
     // A library without PICGetPluginInfo is no plug-in.
     bool isPlugin() const;
 
-    // The export's answer; 1 when the library does not export it.
+    // The export's answer; 1 when the library does not export it, and,
+    // without calling it, when `info.size` is not 520 (`info` stays as it is).
     std::int32_t getPluginInfo(PicPluginInfo& info) const;
     std::int32_t getCaption(const PicCaptionParams& params, PicCaptionResult& result) const;
     std::int32_t closeForm() const;

@@ -160,6 +160,14 @@ void band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
     });
 }
 
+void wide::band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
+    for (int j = 0; j < n; ++j, dst += 3, src += 3) {
+        const int weight = ((step * (firstColumn + j)) >> 8) + bias;
+        const unsigned w = static_cast<u8>(weight), inverse = static_cast<u8>(100 - weight);
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<u8>((dst[c] * inverse + src[c] * w) / 100);
+    }
+}
+
 VELLUMINAR_ROW_LOOP
 void shadow(u8* dst, const u8* mask, int n, Rgb colour, unsigned factor) {
     const u16 f = static_cast<u16>(factor);

@@ -76,6 +76,11 @@ public:
     // heard.  Returns the media time still to play when the tick came early
     // (the window checks again then), else 0.
     std::int64_t AATimer2Timer(std::int64_t period100ns);
+    // The playback rate now: the slow rate after "2倍", else the opened one.
+    double currentRate() const;
+    // Media time one audio step plays in a timer period of `periodMs`, at
+    // the current rate (at half speed a period of sound covers half the media).
+    std::int64_t audioStepMedia100ns(int periodMs) const;
     // The end of the stream: a step that cannot get its seven samples ends.
     void endOfStream();
 
