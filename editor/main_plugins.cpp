@@ -99,18 +99,26 @@ void TMain::createPluginSide() {
     SearchDLL();
 }
 
-void TMain::SearchDLL() { plugins_->SearchDLL(); }
+// After the window has closed the plug-in side is gone and its commands do
+// nothing.
+void TMain::SearchDLL() {
+    if (plugins_) plugins_->SearchDLL();
+}
 
 void TMain::DLLDblClick() {
+    if (!plugins_) return;
     const QTableWidgetItem* file = DLL->item(DLL->currentRow(), kFileColumn);
     plugins_->host.DLLDblClick(file ? file->data(kFileNameRole).toByteArray().toStdString() : "");
 }
 
-void TMain::DOTiTleClick() { plugins_->host.DOTiTleClick(); }
+void TMain::DOTiTleClick() {
+    if (plugins_) plugins_->host.DOTiTleClick();
+}
 
 plugins::PluginHost& TMain::pluginHost() { return plugins_->host; }
 
 void TMain::VideoWindowDblClick() {
+    if (!mediaSide_) return;
     auto picture = plugins::VideoWindowDblClick(media, *mediaSide_->pluginFrame, Image7);
     if (!picture) return;
     HostFrameBmp = std::move(*picture);

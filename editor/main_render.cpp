@@ -48,11 +48,19 @@ void TMain::createRenderSide() {
     render::LiveCompositor& compositor = render_->display.compositor();
     transport_->transport.setLiveCounter(&compositor);
     Document->live = {
-        .isOn = [this] { return render_->display.liveOn(); },
+        .isOn = [this] { return render_ && render_->display.liveOn(); },
         .switchOff = [this] { Follow_TiTleClick(); },
-        .clearArmed = [&compositor] { compositor.clearArmed(); },
+        .clearArmed =
+            [this] {
+                if (render_) render_->display.compositor().clearArmed();
+            },
     };
     connect(Follow_TiTle, &QAction::triggered, this, [this] { Follow_TiTleClick(); });
+}
+
+void TMain::releaseTitleSides() {
+    plugins_.reset();
+    render_.reset();
 }
 
 void TMain::Follow_TiTleClick() {

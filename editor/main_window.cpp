@@ -139,6 +139,7 @@ void TMain::FormCloseQuery() {
     platform::ui::setMessageHook({});
     releaseMediaSide();
     transport_.reset();
+    releaseTitleSides();
     closeDocumentOnExit();
     cindralux::remove();
 }

@@ -210,6 +210,9 @@ private:
     void createTransport();
     void createRenderSide();
     void createPluginSide();
+    // After the graph: the plug-in host and the live titles with the
+    // bitmaps and the table they hold.
+    void releaseTitleSides();
     // MyEvent's drawing of the live titles, on the streaming thread.
     void composeLiveTitles(platform::media::VideoSample& sample);
     void createTimingPages();

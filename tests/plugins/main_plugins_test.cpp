@@ -113,4 +113,22 @@ TEST_F(MainPlugins, TheVideoBoxTakesTheHostsFrameUntilAMediumIsOpened) {
     EXPECT_EQ(main.HostFrameBmp, before);
 }
 
+TEST_F(MainPlugins, AfterTheWindowClosedItsPluginCommandsDoNothing) {
+    fs::copy_file(FAKE_PLUGIN_PATH, folder() / "DLL" / "Fake.so");
+    TMain main;
+    dialogs.answerFile((folder() / "film.FYX").string());
+    main.NewTiTleFile->trigger();
+    main.DLL->setCurrentCell(0, 0);
+    main.close();
+    dialogs.clear();
+    ::setenv("VELLUMINAR_FAKE_PLUGIN_RESULT", "title:1:1", 1);
+    main.DLLDblClick();
+    main.DOTiTleClick();
+    main.Follow_TiTleClick();
+    doubleClickVideoBox(main);
+    main.N4Click();
+    EXPECT_EQ(main.TiT_Edit->rowCount(), 0);
+    EXPECT_FALSE(fs::exists(folder() / "temp" / "user@example.com"));
+}
+
 }  // namespace
