@@ -1,6 +1,5 @@
 #include "editor/plugins/result_import.h"
 
-#include <cctype>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -27,15 +26,6 @@ void removeQuietly(const fs::path& path) {
     fs::remove(path, ignored);
 }
 
-// "<digits>user@example.com" or "<digits>.$mm".
-bool isNumberedHandoverName(const std::string& name) {
-    std::size_t digits = 0;
-    while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
-    if (digits == 0) return false;
-    const std::string_view rest = std::string_view(name).substr(digits);
-    return rest == handover::kStreamFileName || rest == handover::kResultFileExtension;
-}
-
 bool overlaps(const document::TitleDocument& document, const common::PicCaptionResult& result) {
     return !common::isLogo(result) && document.titleCount() > 0 &&
            document.CheckErrorCaption(result.startFrame, result.totalFrames);
@@ -45,10 +35,7 @@ bool overlaps(const document::TitleDocument& document, const common::PicCaptionR
 
 void clearHandoverFolder() {
     removeQuietly(handover::streamFile());
-    std::error_code error;
-    for (fs::directory_iterator it(handover::tempFolder(), error), end; !error && it != end;
-         it.increment(error))
-        if (isNumberedHandoverName(it->path().filename().string())) removeQuietly(it->path());
+    handover::removeBatchFiles();
 }
 
 std::optional<fs::path> handedOverStream(const common::PicCaptionResult& result) {
