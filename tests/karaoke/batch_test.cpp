@@ -136,7 +136,7 @@ TEST_F(Batch, ACaptionThatIsNotGeneratedStopsTheBatch) {
 TEST_F(Batch, AStreamOrResultThatCannotBeWrittenStopsTheBatch) {
     generateSong(2, folder_);
     // Item 2's files are taken by folders that cannot be removed.
-    for (const fs::path taken : {handover::batchResultFile(2), handover::batchStreamFile(2)}) {
+    for (const fs::path& taken : {handover::batchResultFile(2), handover::batchStreamFile(2)}) {
         dialogs_.clear();
         fs::remove_all(taken);
         fs::create_directories(taken / "inside");
