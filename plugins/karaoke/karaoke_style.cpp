@@ -28,7 +28,8 @@ bool rowTwoActive(const KaraokeState& s) { return s.doubleLine() && !s.titleTwo.
 
 int wipeFramesOf(const KaraokeState& s, LineRange line) {
     int sum = 0;
-    for (int k = line.first; k <= line.last; ++k) sum += std::max(0, s.slot(k).wipeFrames);
+    for (int k = line.first; k <= line.last; ++k)
+        sum += std::max(0, std::int32_t{s.slot(k).wipeFrames});
     return sum;
 }
 
@@ -164,7 +165,7 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
     after.Gradual().SetStartColor(f.sungGradientStart);
     after.Gradual().SetEndColor(f.sungGradientEnd);
     const std::string face = platform::text::fixedField(f.faceName, kStyleFaceField);
-    const int points = std::clamp(f.pointSize, kMinPoints, kMaxPoints);
+    const int points = std::clamp(std::int32_t{f.pointSize}, kMinPoints, kMaxPoints);
     for (platform::gdi::Font* font : {&s.unsungFont, &s.sungFont}) {
         font->logical.faceName = face;
         font->setSizePoints(points);
@@ -199,7 +200,7 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
 
     // The characters, and the rows they name.
     std::copy(std::begin(b.chars), std::end(b.chars), std::begin(s.block.chars));
-    s.block.count = std::clamp(b.count, 0, kCaptionSlots);
+    s.block.count = std::clamp(std::int32_t{b.count}, 0, kCaptionSlots);
     s.titleOne.clear();
     s.titleTwo.clear();
     s.titleThree.clear();
@@ -208,7 +209,7 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
     std::string* const rows[] = {&s.titleOne, &s.titleTwo, &s.titleThree};
     for (int k = 1; k <= s.count(); ++k) {
         KaraokeCharSlot& slot = s.slot(k);
-        slot.wipeFrames = std::max(0, slot.wipeFrames);
+        slot.wipeFrames = std::max(0, std::int32_t{slot.wipeFrames});
         s.charList.push_back(slot.text());
         if (slot.row >= 1 && slot.row <= 3) *rows[slot.row - 1] += slot.text();
         if (slot.row == 3) ++s.row3Count;
@@ -216,12 +217,12 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
     s.charListIndex = -1;
     s.aChar.clear();
 
-    c.beginFrame = s.block.beginFrame = std::max(0, b.beginFrame);
+    c.beginFrame = s.block.beginFrame = std::max(0, std::int32_t{b.beginFrame});
     c.firstGo = s.block.firstGo = b.firstGo;
-    c.timeFrame = s.block.timeFrame = std::max(0, b.timeFrame);
+    c.timeFrame = s.block.timeFrame = std::max(0, std::int32_t{b.timeFrame});
     c.tBeginFrame = s.block.tBeginFrame = b.tBeginFrame;
     c.twoGo = s.block.twoGo = b.twoGo;
-    c.tTimeFrame = s.block.tTimeFrame = std::max(0, b.tTimeFrame);
+    c.tTimeFrame = s.block.tTimeFrame = std::max(0, std::int32_t{b.tTimeFrame});
     s.Y_ValueChange(b.y);
     if (!s.charList.empty()) {
         s.charListIndex = 0;

@@ -30,6 +30,9 @@ static_assert(kSettings == 6);
 
 }  // namespace
 
+// The records are packed, so their fields are read by value (std::int32_t{...}):
+// a reference to one may be unaligned.
+
 std::vector<std::uint8_t> encodeStyle(const KaraokeStyle& style) {
     KaraokeStyleFonts fonts = style.fonts;
     std::fill(std::begin(fonts.zero1), std::end(fonts.zero1), 0);
@@ -37,7 +40,7 @@ std::vector<std::uint8_t> encodeStyle(const KaraokeStyle& style) {
     fonts.faceName[kStyleFaceField - 1] = '\0';
 
     KaraokeCaptionBlock caption = style.caption;
-    caption.count = std::clamp(caption.count, 0, kStyleCharacters);
+    caption.count = std::clamp(std::int32_t{caption.count}, 0, kStyleCharacters);
     KaraokeStyleSettings settings = style.settings;
     for (int i = 0; i < kSettings; ++i)
         settingsSlot(caption, i).wipeFrames = *settingsWords(settings, i);
@@ -50,7 +53,7 @@ std::vector<std::uint8_t> encodeStyle(const KaraokeStyle& style) {
         bytes.push_back(style.carriedFlag);
         if (style.hasCarriedLine) {
             KaraokeCarriedTable carried = style.carried;
-            carried.count = std::clamp(carried.count, 0, kCarriedSlots);
+            carried.count = std::clamp(std::int32_t{carried.count}, 0, kCarriedSlots);
             put(bytes, &carried, sizeof carried);
         }
     }
@@ -62,7 +65,7 @@ StyleFileError decodeStyle(std::span<const std::uint8_t> bytes, KaraokeStyle& st
     KaraokeStyle read;
     std::memcpy(&read.fonts, bytes.data() + kStyleFontsOffset, sizeof read.fonts);
     std::memcpy(&read.caption, bytes.data() + kStyleCaptionOffset, sizeof read.caption);
-    read.caption.count = std::clamp(read.caption.count, 0, kCaptionSlots);
+    read.caption.count = std::clamp(std::int32_t{read.caption.count}, 0, kCaptionSlots);
     for (int i = 0; i < kSettings; ++i) {
         *settingsWords(read.settings, i) = settingsSlot(read.caption, i).wipeFrames;
         settingsSlot(read.caption, i).wipeFrames = 0;
@@ -74,7 +77,7 @@ StyleFileError decodeStyle(std::span<const std::uint8_t> bytes, KaraokeStyle& st
     if (bytes.size() == kStyleCarriedBytes) {
         read.hasCarriedLine = true;
         std::memcpy(&read.carried, bytes.data() + kStyleCarriedOffset, sizeof read.carried);
-        read.carried.count = std::clamp(read.carried.count, 0, kCarriedSlots);
+        read.carried.count = std::clamp(std::int32_t{read.carried.count}, 0, kCarriedSlots);
     }
     style = read;
     return StyleFileError::None;

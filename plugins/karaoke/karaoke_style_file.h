@@ -101,10 +101,10 @@ struct KaraokeStyle {
     // other bytes of those slots are kept as they stand.
     KaraokeCaptionBlock caption{};
     KaraokeStyleSettings settings{};
-    bool hasFlag = false;  // the carried flag byte follows the caption
+    KaraokeCarriedTable carried{};  // (kept at a 4-byte boundary, before the flags)
+    bool hasFlag = false;           // the carried flag byte follows the caption
     std::uint8_t carriedFlag = 0;
     bool hasCarriedLine = false;  // and the carried-line table after it
-    KaraokeCarriedTable carried{};
 };
 
 // The file's bytes: 1,552 without the flag, 1,553 with it, 1,957 with the
