@@ -18,6 +18,7 @@
 
 #include "platform/gdi/qt_image.h"
 #include "platform/text/gbk.h"
+#include "plugins/karaoke/style_buttons.h"
 #include "plugins/shared/image_form.h"
 #include "plugins/shared/preview_fit.h"
 
@@ -160,9 +161,6 @@ void TCaptionForm::build() {
     LoadStyle = button(this, "LoadStyle", "读卡拉OK参数", {574, 440, 126, 26});
     ZalvoCreate = button(this, "ZalvoCreate", "自动生成卡拉OK参数", {440, 472, 126, 26});
     WriteTiTle = button(this, "WriteTiTle", "自动生成卡拉OK字幕", {574, 472, 126, 26});
-    // The style file and the batch are not part of this dialog yet.
-    for (QPushButton* later : {SaveStyle, LoadStyle, ZalvoCreate, WriteTiTle})
-        later->setEnabled(false);
 
     // Characters and timing.
     label(this, "点击选择当前字符", {712, 8, 120, 16});
@@ -239,6 +237,7 @@ void TCaptionForm::handle(Handler&& handler) {
 }
 
 void TCaptionForm::bind() {
+    bindStyleButtons(*this);
     const auto onValue = [this](QSpinBox* box, void (KaraokeState::*change)(int)) {
         connect(box, &QSpinBox::valueChanged, this,
                 [this, change](int value) { handle([&] { (state_.*change)(value); }); });
@@ -356,6 +355,7 @@ void TCaptionForm::refresh() {
     btn_ok->setEnabled(s.enables.ok);
     EndEffect->setEnabled(s.enables.endEffect);
     CalcStopValue->setEnabled(s.enables.calcStopValue);
+    ZalvoCreate->setEnabled(s.enables.zalvoCreate);
     QPalette palette = Color_Shape->palette();
     palette.setColor(QPalette::Window, QColor(platform::gdi::redOf(c.colorShape),
                                               platform::gdi::greenOf(c.colorShape),
