@@ -1,6 +1,8 @@
 #include "plugins/karaoke/karaoke_autogen.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/ui/dialogs.h"
 #include "plugins/karaoke/karaoke_series.h"
@@ -41,6 +43,16 @@ void fadeOut(KaraokeState& s) {
 // Frames from the end of a row (start + total) to `next`.
 long long gapAfter(long long start, long long total, long long next) {
     return next - start - total;
+}
+
+// The files of the series after the last one written belong to an earlier,
+// longer generation: the batch would render them after this song's
+// captions.  They go, up to the first gap, as the batch reads them.
+void removeStaleContinuation(const StyleSeries& series, int from) {
+    for (int n = from;; ++n) {
+        std::error_code error;
+        if (!std::filesystem::remove(series.file(n), error)) return;
+    }
 }
 
 int lastLyricLine(const KaraokeState& s) {
@@ -150,6 +162,7 @@ int ZalvoCreateClick(KaraokeState& s) {
         hadRow2 = row2;
         hadRow3 = row3;
     }
+    removeStaleContinuation(series, file);
     return file - 1;
 }
 

@@ -36,8 +36,10 @@ inline constexpr int kAutoFadeFrames = 20;
 
 // Asks for the series' file name and writes its style files; the number of
 // files written (0 when refused or cancelled; the generation stops at a
-// file that cannot be written, after telling the user).  The automatic
-// mode and the carried flag are off again however it ends.
+// file that cannot be written, after telling the user).  Files of the same
+// series numbered after the last one written are deleted, up to the first
+// gap, so that a batch never renders what an earlier generation left.  The
+// automatic mode and the carried flag are off again however it ends.
 int ZalvoCreateClick(KaraokeState& state);
 
 }  // namespace karaoke

@@ -2,6 +2,8 @@
 // captions with their lead-ins, stays, fades and carried lines, written as
 // a numbered series of style files.
 
+#include <fstream>
+
 #include "plugins/karaoke/karaoke_autogen.h"
 #include "style_test_support.h"
 
@@ -154,6 +156,16 @@ TEST_F(AutoParameters, TheSeriesIsNamedWithoutTheChosenNamesDigits) {
     EXPECT_TRUE(std::filesystem::exists(folder_ / "take1.KCT"));
     EXPECT_TRUE(std::filesystem::exists(folder_ / "take2.KCT"));
     EXPECT_FALSE(std::filesystem::exists(folder_ / "take21.KCT"));
+}
+
+TEST_F(AutoParameters, AnEarlierLongerSeriesLosesItsRest) {
+    for (const char* old : {"song2.KCT", "song3.KCT", "song4.KCT", "song6.KCT"})
+        std::ofstream(folder_ / old) << "an earlier song";
+    ASSERT_EQ(generate({{1, "一", 100}, {2, "二", 400}}), 2);
+    EXPECT_EQ(std::filesystem::file_size(folder_ / "song2.KCT"), 1553u);
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "song3.KCT"));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "song4.KCT"));
+    EXPECT_TRUE(std::filesystem::exists(folder_ / "song6.KCT"));  // not of this series
 }
 
 TEST_F(AutoParameters, RefusalsWriteNothing) {
