@@ -14,6 +14,7 @@
 #include "common/handover_files.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
+#include "karaoke/last_frame.h"
 #include "karaoke/modal_script.h"
 #include "karaoke/style_test_support.h"
 #include "media/clip_folder.h"
@@ -23,27 +24,10 @@
 namespace {
 
 using karaoke_test::click;
+using karaoke_test::LastFrame;
 using karaoke_test::ModalScript;
 using karaoke_test::onForm;
 using platform::gdi::Bitmap;
-
-class LastFrame : public platform::media::VideoRenderer {
-public:
-    void present(const platform::gdi::ConstImageView& frame, std::int64_t) override {
-        std::lock_guard guard(lock_);
-        last_.reset(frame.width, frame.height, platform::gdi::PixelFormat::Bgr24);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(last_.row(y), frame.row(y), static_cast<std::size_t>(frame.width) * 3);
-    }
-    Bitmap last() const {
-        std::lock_guard guard(lock_);
-        return last_;
-    }
-
-private:
-    mutable std::mutex lock_;
-    Bitmap last_;
-};
 
 // Pixels of the unsung (red) or sung (blue) caption in rows top..bottom.
 int captionPixels(const Bitmap& frame, int top, int bottom) {

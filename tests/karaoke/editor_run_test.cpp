@@ -14,6 +14,7 @@
 #include "editor/document/karaoke_frame_file.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
+#include "karaoke/last_frame.h"
 #include "karaoke/modal_script.h"
 #include "media/clip_folder.h"
 #include "platform/gdi/canvas.h"
@@ -26,28 +27,10 @@ namespace {
 
 using karaoke_test::acceptFontDialog;
 using karaoke_test::click;
+using karaoke_test::LastFrame;
 using karaoke_test::ModalScript;
 using karaoke_test::onForm;
 using platform::gdi::Bitmap;
-
-// Keeps a copy of the last frame shown.
-class LastFrame : public platform::media::VideoRenderer {
-public:
-    void present(const platform::gdi::ConstImageView& frame, std::int64_t) override {
-        std::lock_guard guard(lock_);
-        last_.reset(frame.width, frame.height, platform::gdi::PixelFormat::Bgr24);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(last_.row(y), frame.row(y), static_cast<std::size_t>(frame.width) * 3);
-    }
-    Bitmap last() const {
-        std::lock_guard guard(lock_);
-        return last_;
-    }
-
-private:
-    mutable std::mutex lock_;
-    Bitmap last_;
-};
 
 // The lyric 卡拉OK: its characters' start and end frames.
 struct Sung {
