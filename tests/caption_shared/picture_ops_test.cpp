@@ -67,6 +67,12 @@ TEST(PictureOps, FillsAndBlueBytes) {
     FillColorEx(blue.view(), 9);
     BlueBytes(picture.view(), blue.view());
     EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{30, 30, 0, 30, 30, 0, 0, 0, 0}));
+    // Placed elsewhere, clipped to the destination.
+    picture.row(0)[0] = 7;
+    BlueBytes(picture.view(), blue.view(), {2, 1});
+    EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 7, 0, 0, 30}));
+    BlueBytes(picture.view(), blue.view(), {-1, -1});
+    EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{30, 0, 0, 0, 0, 0, 0, 0, 0}));
     Bitmap empty;
     FillColor(empty.view(), 0);  // nothing to do, nothing touched
 }
