@@ -60,17 +60,19 @@ public:
 
 // A caption of `width` x `height` whose columns 1 .. width / 2 are text: the
 // picture 200 there (the key elsewhere, the top-left pixel too), the mask
-// 255 there, the shadow mask likewise.
+// 255 there, the shadow mask likewise; or the real renderer's drawing.
 class BlockRenderer : public rolling::RollingRenderer {
 public:
-    bool measure(const platform::gdi::Font&, const engine::TAAEffect&, const std::string&,
-                 platform::gdi::TextSize& size) override {
+    bool measure(const platform::gdi::Font& font, const engine::TAAEffect& effect,
+                 const std::string& text, platform::gdi::TextSize& size) override {
+        if (engine) return engine->measure(font, effect, text, size);
         size = {width, height};
         return measures;
     }
-    bool draw(const platform::gdi::Font&, const engine::TAAEffect& effect, const std::string&,
-              rolling::RollingPictures& p) override {
+    bool draw(const platform::gdi::Font& font, const engine::TAAEffect& effect,
+              const std::string& text, rolling::RollingPictures& p) override {
         ++draws;
+        if (engine) return engine->draw(font, effect, text, p);
         const int w = p.caption.width(), h = p.caption.height();
         p.textMask.reset(w, h, PixelFormat::Gray8);
         if (effect.Shadow().Enabled()) p.shadowMask.reset(w, h, PixelFormat::Gray8);
@@ -83,6 +85,7 @@ public:
             }
         return true;
     }
+    rolling::RollingRenderer* engine = nullptr;  // draws through it when set
     int width = 40, height = 10;
     bool measures = true;
     int draws = 0;
