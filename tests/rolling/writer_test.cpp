@@ -242,12 +242,12 @@ TEST(RollingRecords, NoStayWithFadeOutIsTheTenFadeRecords) {
     const Pictures p(30, 10);
     RollingStream s = streamOf(p, rolling::kRightToLeft, 100, 40);
     s.stay = 0;
-    s.alpha = 100;
+    s.alpha = 99;  // a tenth is 9; the first fade record keeps the whole 99
     const RollCounts counts = rolling::rollCounts(s);
     const auto r = recordsOf(s);
     ASSERT_EQ(r.size(), static_cast<std::size_t>(counts.rollIn + 10));
     EXPECT_EQ(column(r, static_cast<std::size_t>(counts.rollIn), 10, &PicFrameRecord::alpha),
-              (std::vector<int>{100, 90, 80, 70, 60, 50, 40, 30, 20, 10}));
+              (std::vector<int>{99, 81, 72, 63, 54, 45, 36, 27, 18, 9}));
     expectChain(r);
 }
 
