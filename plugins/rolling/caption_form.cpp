@@ -1,6 +1,5 @@
 #include "plugins/rolling/caption_form.h"
 
-#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
@@ -16,12 +15,12 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <limits>
 
 #include "platform/gdi/qt_image.h"
 #include "platform/text/gbk.h"
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
+#include "plugins/shared/form_widgets.h"
 #include "plugins/shared/image_form.h"
 #include "plugins/shared/preview_fit.h"
 
@@ -32,35 +31,13 @@ namespace {
 constexpr int kFormWidth = 760;
 constexpr int kFormHeight = 566;
 
-template <typename W>
-W* named(W* widget, const char* name, QRect geometry) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* text, QRect geometry) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(geometry);
-    return l;
-}
-
-// A spin edit without limits, or with the given ones.
-QSpinBox* spin(QWidget* parent, const char* name, QRect geometry,
-               int lowest = std::numeric_limits<int>::min(),
-               int highest = std::numeric_limits<int>::max()) {
-    auto* box = named(new QSpinBox(parent), name, geometry);
-    box->setRange(lowest, highest);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    return named(new QPushButton(QString::fromUtf8(text), parent), name, geometry);
-}
-
-QCheckBox* check(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    return named(new QCheckBox(QString::fromUtf8(text), parent), name, geometry);
-}
+using caption_plugin::button;
+using caption_plugin::check;
+using caption_plugin::label;
+using caption_plugin::named;
+using caption_plugin::setCheck;
+using caption_plugin::setSpin;
+using caption_plugin::spin;
 
 struct Choice {
     const char* name;
@@ -87,16 +64,6 @@ engine::TColourSwatch* swatch(QWidget* parent, const char* name, QPoint at) {
     s->setObjectName(name);
     s->move(at);
     return s;
-}
-
-void setSpin(QSpinBox* box, int value) {
-    const QSignalBlocker block(box);
-    box->setValue(value);
-}
-
-void setCheck(QCheckBox* box, bool checked) {
-    const QSignalBlocker block(box);
-    box->setChecked(checked);
 }
 
 void setRadio(QButtonGroup* group, int id) {
@@ -327,38 +294,8 @@ void TCaptionForm::ExplorerClick() {
 }
 
 void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) {
-        setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            TCaptionForm* form;
-            ~Restore() {
-                QApplication::restoreOverrideCursor();
-                form->setEnabled(true);
-            }
-        } restore{this};
-        state_.btn_okClick();
-    }
+    if (state_.captionReady) caption_plugin::whileBusy(this, [this] { state_.btn_okClick(); });
     accept();
-}
-
-// ---- the exports' view of the dialog ----------------------------------------------
-
-RollingCaptionDialog::RollingCaptionDialog() : form_(std::make_unique<TCaptionForm>()) {}
-
-void RollingCaptionDialog::setParams(const common::PicCaptionParams& params) {
-    form_->state().params = params;
-}
-
-void RollingCaptionDialog::runModal() {
-    form_->exec();
-    form_->guard().rethrowIfFailed();
-}
-
-bool RollingCaptionDialog::captionReady() const { return form_->state().captionReady; }
-
-const common::PicCaptionResult& RollingCaptionDialog::result() const {
-    return form_->state().result;
 }
 
 }  // namespace rolling
