@@ -22,7 +22,6 @@
 #include "plugins/engine/colour_swatch.h"
 #include "plugins/shared/form_widgets.h"
 #include "plugins/shared/image_form.h"
-#include "plugins/shared/preview_fit.h"
 
 namespace rolling {
 
@@ -251,9 +250,7 @@ void TCaptionForm::showEvent(QShowEvent* event) {
     shown_ = true;
     handle([&] {
         state_.FormShow();
-        const caption_plugin::PreviewBox box =
-            caption_plugin::fitPreview(state_.frameWidth(), state_.frameHeight());
-        PICImage->setGeometry(box.left, box.top, box.width, box.height);
+        caption_plugin::placePreview(PICImage, state_.frameWidth(), state_.frameHeight());
     });
 }
 

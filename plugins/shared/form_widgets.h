@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <limits>
 
+#include "plugins/shared/preview_fit.h"
+
 namespace caption_plugin {
 
 template <typename W>
@@ -53,6 +55,12 @@ inline void setSpin(QSpinBox* box, int value) {
 inline void setCheck(QCheckBox* box, bool checked) {
     const QSignalBlocker block(box);
     box->setChecked(checked);
+}
+
+// Places the preview picture where fitPreview puts a frame of this size.
+inline void placePreview(QWidget* picture, int frameWidth, int frameHeight) {
+    const PreviewBox box = fitPreview(frameWidth, frameHeight);
+    picture->setGeometry(box.left, box.top, box.width, box.height);
 }
 
 }  // namespace caption_plugin
