@@ -1,13 +1,22 @@
 // Deleting one title from a document of 1,000 titles whose picture store
 // holds 500 MB, against `cp` of the same store, in the same run.  The
-// delete rebuilds the store in one sequential copy (and flushes it before
-// the rename); `cp` is timed bare and followed by a flush of its copy.
+// delete rebuilds the store (and flushes it before the rename); `cp` is
+// timed bare and followed by a flush of its copy.  The delete is timed
+// twice: as the document does it (direct I/O where the file system cannot
+// share blocks) and with every range copied through the page cache by
+// copy_file_range.  Each is the median of several runs; cpu_ms is the CPU
+// time of the process and its children (so `cp` counts too) per run.  At
+// the end the medians are compared.
 //
 // The document is written to a folder under /tmp and removed at the end.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <map>
 
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +24,7 @@
 #include <vector>
 
 #include "editor/document/document_names.h"
+#include "editor/document/file_ops.h"
 #include "editor/document/listing_rtf.h"
 #include "editor/document/title_document.h"
 #include "editor/document/title_listing.h"
@@ -74,57 +84,149 @@ void flushFile(const fs::path& path) {
     }
 }
 
-void BM_DeleteTitle(benchmark::State& state) {
+double cpuMs() {
+    double ms = 0;
+    for (int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        rusage usage{};
+        ::getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            ms += double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3;
+    }
+    return ms;
+}
+
+// The copy as it was: each kept range through the page cache.
+class PageCacheOps : public FileOps {
+public:
+    platform::Status copyRanges(int in, int out, std::span<const SourceRange> ranges) override {
+        std::int64_t at = 0;
+        for (const SourceRange& r : ranges) {
+            if (auto copied = copyRange(in, r.offset, out, at, r.size); !copied) return copied;
+            at += r.size;
+        }
+        return platform::Status::success();
+    }
+};
+
+void deleteTitles(benchmark::State& state, FileOps& ops) {
     platform::ui::ScriptedDialogs quiet;
-    TitleDocument doc;
+    TitleDocument doc(ops);
     doc.setNamed(base());
     if (!doc.OpenCaptionFile()) {
         state.SkipWithError("cannot open the document");
         return;
     }
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = cpuMs();
         // A title from the middle: half the store lies before its block.
         if (doc.deleteTitle(doc.titleCount() / 2) != TitleDocument::Edit::Done) {
             state.SkipWithError("delete failed");
             break;
         }
+        cpu += cpuMs() - before;
     }
-    state.counters["titles_left"] = doc.titleCount();
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * kStoreBytes);
     doc.CheckAndSaveFile();
+}
+
+void BM_DeleteTitle(benchmark::State& state) { deleteTitles(state, realFileOps()); }
+
+void BM_DeleteTitleThroughThePageCache(benchmark::State& state) {
+    PageCacheOps ops;
+    deleteTitles(state, ops);
 }
 
 void copyStore(benchmark::State& state, bool flush) {
     const fs::path store = canonicalName(base(), kPictureExtension);
     const fs::path copy = folder() / "copy.PIC";
     const std::string command = "cp '" + store.string() + "' '" + copy.string() + "'";
+    double cpu = 0;
     for (auto _ : state) {
+        const double before = cpuMs();
         if (std::system(command.c_str()) != 0) {
             state.SkipWithError("cp failed");
             break;
         }
         if (flush) flushFile(copy);
+        cpu += cpuMs() - before;
         state.PauseTiming();
         fs::remove(copy);
         state.ResumeTiming();
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     state.SetBytesProcessed(state.iterations() * kStoreBytes);
 }
 
 void BM_CpStore(benchmark::State& state) { copyStore(state, false); }
 void BM_CpStoreAndFlush(benchmark::State& state) { copyStore(state, true); }
 
-BENCHMARK(BM_CpStore)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_CpStoreAndFlush)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_DeleteTitle)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+constexpr int kRuns = 7;
+BENCHMARK(BM_CpStore)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_CpStoreAndFlush)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_DeleteTitle)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+BENCHMARK(BM_DeleteTitleThroughThePageCache)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true)
+    ->UseRealTime();
+
+// The console report, and the medians kept for the comparison at the end.
+class Report : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.aggregate_name != "median") continue;
+            const auto cpu = run.counters.find("cpu_ms");
+            medians[run.run_name.function_name] = {
+                run.GetAdjustedRealTime(), cpu == run.counters.end() ? 0 : cpu->second.value};
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    struct Median {
+        double realMs, cpuMs;
+    };
+    std::map<std::string, Median> medians;
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
     makeDocument();
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Report report;
+    benchmark::RunSpecifiedBenchmarks(&report);
     benchmark::Shutdown();
+    const auto& m = report.medians;
+    auto ratio = [&m](const char* a, const char* b) {
+        if (!m.count(a) || !m.count(b) || m.at(b).realMs <= 0) return;
+        std::printf("%s / %s: %.2f (medians %.0f ms / %.0f ms)\n", a, b,
+                    m.at(a).realMs / m.at(b).realMs, m.at(a).realMs, m.at(b).realMs);
+    };
+    ratio("BM_DeleteTitle", "BM_CpStoreAndFlush");
+    ratio("BM_DeleteTitle", "BM_CpStore");
+    ratio("BM_DeleteTitleThroughThePageCache", "BM_CpStoreAndFlush");
+    ratio("BM_DeleteTitleThroughThePageCache", "BM_CpStore");
+    if (m.count("BM_DeleteTitle") && m.count("BM_DeleteTitleThroughThePageCache"))
+        std::printf("CPU per delete: %.0f ms, through the page cache %.0f ms\n",
+                    m.at("BM_DeleteTitle").cpuMs, m.at("BM_DeleteTitleThroughThePageCache").cpuMs);
     fs::remove_all(folder());
     return 0;
 }

@@ -1,6 +1,8 @@
 // Frame stepping through the editor's transport on one 1080p long-GOP clip
-// (GOP 250, B-frames) in the editor's graph: the time from a step command until its frame has been
-// delivered through the hooks, as the median over a run of steps:
+// (GOP 250, B-frames) in the editor's graph: the time from a step command
+// until its frame has been delivered through the hooks, median and maximum
+// over a run of steps at the pace of a held key (one step every 40 ms, the
+// event loop running in between, as in the window):
 //  - forward, one frame at a time from frame 100;
 //  - backward from frame 270 to frame 230, across the group boundary at 250.
 // The clip is written on first use into the build tree and kept.
@@ -26,6 +28,7 @@ using bench::clip;
 using bench::clipPath;
 
 using Clock = std::chrono::steady_clock;
+constexpr auto kStepPace = std::chrono::milliseconds(40);
 
 // The step timers and controls are not part of the measurement.
 class NoWindow : public TransportWindow {
@@ -80,6 +83,8 @@ void runSteps(benchmark::State& state, int first, int steps, int direction, Comm
         stepper.goTo(first);
         state.ResumeTiming();
         for (int i = 1; i <= steps; ++i) {
+            const auto due = Clock::now() + kStepPace;
+            while (Clock::now() < due) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
             const auto start = Clock::now();
             command(stepper.transport);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());

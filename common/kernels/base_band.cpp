@@ -1,14 +1,12 @@
 #include "common/kernels/base_band.h"
 
 #include "common/kernels/clip.h"
-#include "common/kernels/reference.h"
 #include "common/kernels/rows.h"
 
 namespace common::kernels {
 
 void WriteBaseBMP(const ConstImageView& band, const ImageView& destination, Point at, char ramp,
                   std::uint8_t alpha) {
-    if (alpha > 100) return reference::WriteBaseBMP(band, destination, at, ramp, alpha);
     // An empty band draws nothing, before its size divides anything.
     if (!detail::isBgr24(band) || !detail::isBgr24(destination)) return;
     const int width = band.width, height = band.height;
@@ -46,8 +44,10 @@ void WriteBaseBMP(const ConstImageView& band, const ImageView& destination, Poin
         } else if (h == 0 && v == 0) {
             bias = alpha;
         }
-        rows::band(destination.pixel(at.x + a.col0, at.y + i), band.pixel(a.col0, i),
-                   a.col1 - a.col0, a.col0, step, bias);
+        // Weights above 100 (alpha above 100) go through the wide loop.
+        (alpha > 100 ? rows::wide::band : rows::band)(destination.pixel(at.x + a.col0, at.y + i),
+                                                      band.pixel(a.col0, i), a.col1 - a.col0,
+                                                      a.col0, step, bias);
     }
 }
 

@@ -204,7 +204,8 @@ void BlendShadowEx(int shadowX, int shadowY, std::int32_t shadowColour, uint8_t 
     const int reach = opacity >> 1;
     for (int64_t i = i0; i <= i1; ++i)
         for (int64_t j = j0; j <= j1; ++j) {
-            const int64_t x = at.x + shadowX + j, y = at.y + shadowY + i;
+            // In 64 bits: a shadow offset may take the sum past an int.
+            const int64_t x = int64_t{at.x} + shadowX + j, y = int64_t{at.y} + shadowY + i;
             if (!inside(destination, x, y)) continue;
             const int m = *shadowMask.pixel(static_cast<int>(j), static_cast<int>(i));
             int64_t factor = k;

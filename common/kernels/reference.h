@@ -1,9 +1,8 @@
 #pragma once
 
 // Plain forms of the pixel kernels, one pixel at a time with its bounds
-// tested, written straight from the arithmetic.  The fast kernels hand their
-// out-of-range factors (opacity above 100) to these, and tests check the
-// fast kernels against them byte for byte.
+// tested, written straight from the arithmetic.  Tests check the fast
+// kernels against them byte for byte.
 
 #include <cstdint>
 

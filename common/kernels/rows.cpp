@@ -6,8 +6,11 @@
 
 // The loops are built once per instruction set and picked when the program
 // starts: interleaved 3-byte pixels vectorize only with byte shuffles, which
-// the x86-64 baseline lacks.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// the x86-64 baseline lacks.  Not under ThreadSanitizer: the picking runs
+// while the program is being loaded, before the sanitizer's runtime is up,
+// and its instrumented code crashes there.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(__SANITIZE_THREAD__)
 #define VELLUMINAR_ROW_LOOP __attribute__((target_clones("avx2", "sse4.1", "default")))
 #else
 #define VELLUMINAR_ROW_LOOP
@@ -155,6 +158,14 @@ void band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
     blendInChunks(dst, src, n, [&](u8* w, int j, int count) {
         bandWeights(w, count, firstColumn + j, step, bias);
     });
+}
+
+void wide::band(u8* dst, const u8* src, int n, int firstColumn, int step, int bias) {
+    for (int j = 0; j < n; ++j, dst += 3, src += 3) {
+        const int weight = ((step * (firstColumn + j)) >> 8) + bias;
+        const unsigned w = static_cast<u8>(weight), inverse = static_cast<u8>(100 - weight);
+        for (int c = 0; c < 3; ++c) dst[c] = static_cast<u8>((dst[c] * inverse + src[c] * w) / 100);
+    }
 }
 
 VELLUMINAR_ROW_LOOP

@@ -3,7 +3,6 @@
 #include "common/kernels/clip.h"
 #include "common/kernels/colour.h"
 #include "common/kernels/edge_fade.h"
-#include "common/kernels/reference.h"
 #include "common/kernels/rows.h"
 
 namespace common::kernels {
@@ -12,22 +11,28 @@ namespace {
 
 // Draws the mask's columns and rows in `area`, pixel (j, i) landing on
 // landing + (j, i), with factorAt(y) per frame row or faded along X.
+// Opacities above 100 (factors above 256) go through the wide loops.
 template <typename FactorAt>
-void draw(std::int32_t shadowColour, const ConstImageView& mask, const ImageView& destination,
-          const detail::Area& area, Point landing, const detail::EdgeFade* fadeAlongX,
-          FactorAt factorAt) {
+void draw(std::uint8_t opacity, std::int32_t shadowColour, const ConstImageView& mask,
+          const ImageView& destination, const detail::Area& area, Point landing,
+          const detail::EdgeFade* fadeAlongX, FactorAt factorAt) {
     if (area.empty()) return;
     const Rgb colour = resolveColour(shadowColour);
     auto dst = [&](int i, int j) { return destination.pixel(landing.x + j, landing.y + i); };
-    detail::walkRows(
-        area.col0, area.col1, area.row0, area.row1, landing.x, landing.y, destination.width,
-        fadeAlongX, factorAt,
-        [&](int i, int j, int n, unsigned factor) {
-            rows::shadow(dst(i, j), mask.pixel(j, i), n, colour, factor);
-        },
-        [&](int i, int j, int n, const std::uint8_t* factors) {
-            rows::shadowFaded(dst(i, j), mask.pixel(j, i), n, colour, factors);
-        });
+    detail::inForm(opacity > 100, [&](auto wide) {
+        detail::walkRowsOfForm<wide()>(
+            area.col0, area.col1, area.row0, area.row1, landing.x, landing.y, destination.width,
+            fadeAlongX, factorAt,
+            [&](int i, int j, int n, unsigned factor) {
+                rows::shadow(dst(i, j), mask.pixel(j, i), n, colour, factor);
+            },
+            [&](int i, int j, int n, const std::uint8_t* factors) {
+                rows::shadowFaded(dst(i, j), mask.pixel(j, i), n, colour, factors);
+            },
+            [&](int i, int j, int n, auto factorOf) {
+                rows::wide::shadow(dst(i, j), mask.pixel(j, i), n, colour, factorOf);
+            });
+    });
 }
 
 // The mask's area that lands inside the frame at at + offset.  A visible
@@ -49,22 +54,17 @@ bool usable(const ConstImageView& mask, const ImageView& destination) {
 
 void BlendShadow(int shadowX, int shadowY, std::int32_t shadowColour, std::uint8_t opacity,
                  const ConstImageView& shadowMask, const ImageView& destination, Point at) {
-    if (opacity > 100)
-        return reference::BlendShadow(shadowX, shadowY, shadowColour, opacity, shadowMask,
-                                      destination, at);
     if (!usable(shadowMask, destination)) return;
     const unsigned k = (opacity << 8) / 100;
     Point landing;
     const detail::Area area = landingArea(shadowMask, destination, at, shadowX, shadowY, landing);
-    draw(shadowColour, shadowMask, destination, area, landing, nullptr, [k](int) { return k; });
+    draw(opacity, shadowColour, shadowMask, destination, area, landing, nullptr,
+         [k](int) { return k; });
 }
 
 void BlendShadowEx(int shadowX, int shadowY, std::int32_t shadowColour, std::uint8_t opacity,
                    const ConstImageView& shadowMask, const ImageView& destination, Point at,
                    std::uint8_t axis, char edgeFlag) {
-    if (opacity > 100)
-        return reference::BlendShadowEx(shadowX, shadowY, shadowColour, opacity, shadowMask,
-                                        destination, at, axis, edgeFlag);
     if (!usable(shadowMask, destination)) return;
     const unsigned k = (opacity << 8) / 100;
     Point landing;
@@ -76,12 +76,14 @@ void BlendShadowEx(int shadowX, int shadowY, std::int32_t shadowColour, std::uin
     const detail::EdgeFade fade{opacity >> 1, 5, static_cast<int>(k)};
     const bool fades = edgeFlag == 'A';
     if (fades && axis == 0) {
-        draw(shadowColour, shadowMask, destination, area, landing, &fade, [k](int) { return k; });
+        draw(opacity, shadowColour, shadowMask, destination, area, landing, &fade,
+             [k](int) { return k; });
     } else if (fades && axis == 1) {
-        draw(shadowColour, shadowMask, destination, area, landing, nullptr,
+        draw(opacity, shadowColour, shadowMask, destination, area, landing, nullptr,
              [&fade, &destination](int y) { return fade.at(y, destination.height); });
     } else {
-        draw(shadowColour, shadowMask, destination, area, landing, nullptr, [k](int) { return k; });
+        draw(opacity, shadowColour, shadowMask, destination, area, landing, nullptr,
+             [k](int) { return k; });
     }
 }
 

@@ -15,11 +15,17 @@ inline constexpr std::string_view kListingExtension = ".FYX";
 inline constexpr std::string_view kIndexExtension = ".QVT";
 inline constexpr std::string_view kPictureExtension = ".PIC";
 inline constexpr std::string_view kLogoExtension = ".Log";
-// The listing on its way into base.FYX, and the picture store being rebuilt.
-inline constexpr std::string_view kListingTemporary = "@.txt";
-inline constexpr std::string_view kStoreTemporary = "@.$$$";
-// The index being rebuilt by an edit; it exists only until the edit is made.
+// The files an edit writes beside the document before renaming them into
+// place: the new listing, the new index (which exists only until the edit
+// is made) and, for a delete, the rebuilt picture store and the note that
+// ties it to its index.  No program but this one uses these names (the
+// format's own temporaries base@.txt and base@.$$$ may belong to another
+// program's edit, and are never touched), so what the next open finds under
+// them is this program's own.
+inline constexpr std::string_view kListingTemporary = "@.F$$";
 inline constexpr std::string_view kIndexTemporary = "@.Q$$";
+inline constexpr std::string_view kStoreTemporary = "@.P$$";
+inline constexpr std::string_view kRebuildNote = "@.N$$";
 
 // The chosen file name without its extension.
 std::filesystem::path baseOf(const std::filesystem::path& chosen);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace document {
@@ -74,14 +75,70 @@ Status FileOps::copyRange(int in, std::int64_t inOffset, int out, std::int64_t o
     return Status::success();
 }
 
+Status FileOps::copyRanges(int in, int out, std::span<const SourceRange> ranges) {
+    // Below this the page cache costs little, and direct transfers their setting up.
+    constexpr std::int64_t kDirectFromBytes = std::int64_t{8} << 20;
+    std::int64_t total = 0;
+    for (const SourceRange& r : ranges) total += r.size;
+    if (total >= kDirectFromBytes && prefersDirectCopy(out)) {
+        Status error = Status::success();
+        if (copyRangesDirect(in, out, ranges, error) == DirectCopy::Done) return error;
+        // Whatever direct I/O wrote is written again.
+    }
+    std::int64_t at = 0;
+    for (const SourceRange& r : ranges) {
+        if (Status copied = FileOps::copyRange(in, r.offset, out, at, r.size); !copied)
+            return copied;
+        at += r.size;
+    }
+    if (::ftruncate(out, static_cast<off_t>(at)) != 0) return failed("truncate");
+    return Status::success();
+}
+
+Status FileOps::flush(int fd) {
+    if (::fdatasync(fd) != 0) return failed("flush");
+    return Status::success();
+}
+
+Status FileOps::create(platform::files::HeldFile& file, const std::filesystem::path& path,
+                       platform::files::Sharing sharing) {
+    return file.create(path, sharing);
+}
+
+Status FileOps::truncate(int fd, std::int64_t length) {
+    if (::ftruncate(fd, static_cast<off_t>(length)) != 0) return failed("truncate");
+    return Status::success();
+}
+
 Status FileOps::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
     if (std::rename(from.c_str(), to.c_str()) != 0) return failed("rename");
+    return Status::success();
+}
+
+void FileOps::remove(const std::filesystem::path& path) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+}
+
+Status FileOps::flushFolder(const std::filesystem::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return failed("open folder");
+    const bool flushed = ::fsync(fd) == 0;
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    if (!flushed) return failed("flush folder");
     return Status::success();
 }
 
 FileOps& realFileOps() {
     static FileOps ops;
     return ops;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& base) {
+    std::filesystem::path folder = base.parent_path();
+    return folder.empty() ? std::filesystem::path(".") : folder;
 }
 
 std::int64_t fileLength(int fd) {

@@ -17,8 +17,8 @@ Status copyWithout(FileOps& ops, int in, int out, std::int64_t offset, std::int6
     const std::int64_t length = fileLength(in);
     if (length < 0 || offset < 0 || size < 0 || offset + size > length)
         return Status::failure("the block lies outside the picture store");
-    if (Status before = ops.copyRange(in, 0, out, 0, offset); !before) return before;
-    return ops.copyRange(in, offset + size, out, offset, length - offset - size);
+    const SourceRange kept[] = {{0, offset}, {offset + size, length - offset - size}};
+    return ops.copyRanges(in, out, kept);
 }
 
 namespace {
@@ -38,14 +38,15 @@ Status copyAcross(FileOps& ops, const fs::path& from, const fs::path& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
         return Status::failure("cannot open " + from.string() + ": " + std::strerror(errno));
-    const int out = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    Status status = out < 0 ? Status::failure("cannot create " + part.string())
-                            : ops.copyRange(in, 0, out, 0, fileLength(in));
-    if (status && ::fsync(out) != 0) status = Status::failure("cannot flush " + part.string());
-    if (out >= 0) ::close(out);
+    std::error_code ignored;
+    fs::remove(part, ignored);
+    platform::files::HeldFile out;
+    Status status = ops.create(out, part, platform::files::Sharing::Shared);
+    if (status) status = ops.copyRange(in, 0, out.fd(), 0, fileLength(in));
+    if (status) status = ops.flush(out.fd());
+    out.close();
     ::close(in);
     if (status) status = ops.rename(part, to);
-    std::error_code ignored;
     if (!status) {
         fs::remove(part, ignored);
         return status;

@@ -12,7 +12,8 @@
 namespace document {
 
 // Copies all of `in` except `size` bytes at `offset` to the start of `out`:
-// the bytes before the block, then those after it.
+// the bytes before the block, then those after it, in one copy of the two
+// ranges (FileOps::copyRanges).
 platform::Status copyWithout(FileOps& ops, int in, int out, std::int64_t offset, std::int64_t size);
 
 // Moves `from` to `to`, replacing `to`.  Within one file system that is one

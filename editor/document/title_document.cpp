@@ -8,6 +8,7 @@
 
 #include "common/picture_stream.h"
 #include "editor/document/document_names.h"
+#include "editor/document/edit_recovery.h"
 #include "editor/document/listing_rtf.h"
 #include "editor/document/picture_store.h"
 #include "platform/ui/dialogs.h"
@@ -21,22 +22,6 @@ using platform::files::Sharing;
 
 namespace {
 
-void removeQuietly(const fs::path& path) {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-}
-
-// Makes the renames in the document's folder durable.
-void syncFolder(const fs::path& base) {
-    fs::path folder = base.parent_path();
-    if (folder.empty()) folder = ".";
-    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
 bool readWhole(const fs::path& path, std::string& out) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -49,6 +34,32 @@ bool readWhole(const fs::path& path, std::string& out) {
     ::close(fd);
     return ok;
 }
+
+// A plug-in's picture stream, opened and checked before a byte of it is stored.
+class CheckedStream {
+public:
+    explicit CheckedStream(const fs::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {
+        struct stat info {};
+        std::vector<common::PicFrameRecord> frames;
+        ok_ = fd_ >= 0 && ::fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) &&
+              bytes_.openWindow(fd_, 0, info.st_size) && bytes_.sizeBytes() > 0 &&
+              common::PictureStreamReader(bytes_).readRecords(frames);
+    }
+    ~CheckedStream() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    CheckedStream(const CheckedStream&) = delete;
+    CheckedStream& operator=(const CheckedStream&) = delete;
+
+    bool ok() const { return ok_; }
+    int fd() const { return fd_; }
+    std::int64_t sizeBytes() const { return bytes_.sizeBytes(); }
+
+private:
+    int fd_;
+    common::FileStreamBytes bytes_;
+    bool ok_ = false;
+};
 
 }  // namespace
 
@@ -107,10 +118,10 @@ bool TitleDocument::CreateFile() {
     for (std::size_t i = 0; i < std::size(files); ++i) {
         *files[i].path = canonicalName(base_, files[i].extension);
         const bool exists = findExisting(base_, files[i].extension).has_value();
-        if (exists || !files[i].file->create(*files[i].path, Sharing::Exclusive)) {
+        if (exists || !ops_.create(*files[i].file, *files[i].path, Sharing::Exclusive)) {
             for (std::size_t j = 0; j < i; ++j) {
                 files[j].file->close();
-                removeQuietly(*files[j].path);
+                ops_.remove(*files[j].path);
             }
             warn(files[i].message);
             return false;
@@ -127,9 +138,15 @@ bool TitleDocument::OpenCaptionFile() {
     listingPath_ = existingOrCanonical(base_, kListingExtension);
     indexPath_ = existingOrCanonical(base_, kIndexExtension);
     picturePath_ = existingOrCanonical(base_, kPictureExtension);
-    if (!recoverInterruptedEdit()) {
-        warn("打开字幕文件出错3");
-        return false;
+    switch (recoverInterruptedEdit(ops_, base_, indexPath_, picturePath_)) {
+        case Recovery::Clean:
+            break;
+        case Recovery::Locked:
+            warn("字幕文件正被其它程序使用，不能打开！");
+            return false;
+        case Recovery::Failed:
+            warn("打开字幕文件出错3");
+            return false;
     }
     std::string listingBytes;
     const bool listingRead = readWhole(listingPath_, listingBytes);
@@ -148,28 +165,31 @@ bool TitleDocument::OpenCaptionFile() {
     listing_ = TitleListing(readListingFile(listingBytes));
     sharing_ = Sharing::Shared;
     filesOpen_ = true;
-    if (auto agreed = reconciled(listing_, index_.chain())) {
-        // Written when it can be; the next edit writes it anyway.
-        Replacement newListing;
-        if (prepareListing(*agreed, newListing)) commit(newListing, listingFile_);
-        removeQuietly(newListing.temporary);
-        listing_ = std::move(*agreed);
-    }
+    // Matched to the index in memory only; the next edit writes it.
+    if (auto agreed = reconciled(listing_, index_.chain())) listing_ = std::move(*agreed);
     return true;
 }
 
 void TitleDocument::CheckAndSaveFile() {
-    // Only a document without a single title is discarded: an empty listing
-    // or store beside a live index (after a failed write) is never a reason
-    // to delete the titles.
-    const bool empty = index_.titleCount() == 0;
+    // Empty by the files' rule (one of them empty), and only when not a
+    // single title can be read: an empty listing or store beside a live
+    // index (after a failed write elsewhere) is never a reason to delete the
+    // titles.  A store that still holds bytes no title accounts for is
+    // deleted only when the user agrees.
     const bool wereOpen = filesOpen_;
+    const std::int64_t storeLength = fileLength(picture_.fd());
+    const bool oneEmpty =
+        fileLength(listingFile_.fd()) == 0 || fileLength(indexFile_.fd()) == 0 || storeLength == 0;
+    const bool noTitle = index_.titleCount() == 0;
     closeFiles();
-    if (wereOpen && empty) {
-        removeQuietly(indexPath_);
-        removeQuietly(listingPath_);
-        removeQuietly(picturePath_);
-    }
+    if (!wereOpen || !oneEmpty || !noTitle) return;
+    if (storeLength != 0 &&
+        !platform::ui::dialogs().question(
+            "", "字幕文件中没有字幕，但图片文件中还有数据，要删除该字幕文件吗？"))
+        return;
+    ops_.remove(indexPath_);
+    ops_.remove(listingPath_);
+    ops_.remove(picturePath_);
 }
 
 // ---- writing whole files beside the old ones -----------------------------------
@@ -178,17 +198,15 @@ Status TitleDocument::prepare(std::string_view suffix, const fs::path& target, c
                               std::size_t size, Replacement& out) {
     out.temporary = canonicalName(base_, suffix);
     out.target = target;
-    removeQuietly(out.temporary);
-    Status status = out.file.create(out.temporary, sharing_);
+    ops_.remove(out.temporary);
+    Status status = ops_.create(out.file, out.temporary, sharing_);
     if (status) status = ops_.writeAt(out.file.fd(), 0, bytes, size);
-    if (status && ::fdatasync(out.file.fd()) != 0)
-        status = Status::failure("cannot flush " + out.temporary.string());
+    if (status) status = ops_.flush(out.file.fd());
     return status;
 }
 
-Status TitleDocument::prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out) {
-    return prepare(kIndexTemporary, indexPath_, records.data(),
-                   records.size() * sizeof(TitleIndexRecord), out);
+Status TitleDocument::prepareIndex(const TitleIndex& index, Replacement& out) {
+    return prepare(kIndexTemporary, indexPath_, index.bytes().data(), index.bytes().size(), out);
 }
 
 Status TitleDocument::prepareListing(const TitleListing& listing, Replacement& out) {
@@ -205,49 +223,28 @@ Status TitleDocument::commit(Replacement& replacement, HeldFile& handle) {
     return Status::success();
 }
 
-Status TitleDocument::replaceListingAndIndex(const TitleListing& listing,
-                                             const std::vector<TitleIndexRecord>& records) {
+Status TitleDocument::replaceListingAndIndex(const TitleListing& listing, const TitleIndex& index) {
     Replacement newIndex, newListing;
-    Status status = prepareIndex(records, newIndex);
+    Status status = prepareIndex(index, newIndex);
     if (status) status = prepareListing(listing, newListing);
-    if (status) status = commit(newListing, listingFile_);
     if (status) {
-        status = commit(newIndex, indexFile_);
-        if (!status) restoreListing(listing_);
+        status = commit(newListing, listingFile_);
+        // The new captions are on the disk before the edit that needs them.
+        if (status) status = ops_.flushFolder(folderOf(base_));
+        if (status) status = commit(newIndex, indexFile_);
+        if (!status && newListing.temporary.empty()) restoreListing(listing_);
     }
-    removeQuietly(newIndex.temporary);
-    removeQuietly(newListing.temporary);
+    ops_.remove(newIndex.temporary);
+    ops_.remove(newListing.temporary);
+    // The edit is made; a folder that cannot be flushed does not undo it.
+    if (status) ops_.flushFolder(folderOf(base_));
     return status;
 }
 
 void TitleDocument::restoreListing(const TitleListing& listing) {
     Replacement oldListing;
     if (prepareListing(listing, oldListing)) commit(oldListing, listingFile_);
-    removeQuietly(oldListing.temporary);
-}
-
-bool TitleDocument::recoverInterruptedEdit() {
-    // Only while nobody else has the document open: another editor's edit in
-    // progress looks the same.
-    {
-        HeldFile probe;
-        if (!probe.open(indexPath_, Sharing::Exclusive)) return true;
-    }
-    const fs::path index = canonicalName(base_, kIndexTemporary);
-    const fs::path store = canonicalName(base_, kStoreTemporary);
-    std::error_code error;
-    if (fs::exists(index, error)) {
-        // The edit was not made: what it wrote goes, the store first (a
-        // store without the index would mean the opposite).
-        removeQuietly(store);
-        removeQuietly(index);
-    } else if (fs::exists(store, error)) {
-        // A made delete whose store was not yet renamed into place.
-        if (!ops_.rename(store, picturePath_)) return false;
-        syncFolder(base_);
-    }
-    removeQuietly(canonicalName(base_, kListingTemporary));
-    return true;
+    ops_.remove(oldListing.temporary);
 }
 
 // ---- titles -----------------------------------------------------------------
@@ -269,14 +266,16 @@ bool TitleDocument::SaveCaptionFile(const common::PicPluginInfo& info,
 }
 
 bool TitleDocument::storeLogo(const common::PicCaptionResult& result) {
+    const fs::path streamPath = common::picturePathOf(result);
     const std::optional<fs::path> old = findExisting(base_, kLogoExtension);
     const fs::path logo = canonicalName(base_, kLogoExtension);
-    if (!moveFile(ops_, common::picturePathOf(result), logo)) {
+    if (!CheckedStream(streamPath).ok() || !moveFile(ops_, streamPath, logo)) {
         warn("建立Logo文件出错");
         return false;
     }
     // An old logo spelled in another case would shadow the new one.
-    if (old && old->filename() != logo.filename()) removeQuietly(*old);
+    if (old && old->filename() != logo.filename()) ops_.remove(*old);
+    ops_.flushFolder(folderOf(base_));
     return true;
 }
 
@@ -293,24 +292,14 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     }
     // The stream is checked before a byte of it goes into the store.
     const fs::path streamPath = common::picturePathOf(result);
-    const int streamFd = ::open(streamPath.c_str(), O_RDONLY | O_CLOEXEC);
-    struct Closer {
-        int fd;
-        ~Closer() {
-            if (fd >= 0) ::close(fd);
-        }
-    } closer{streamFd};
-    common::FileStreamBytes stream;
-    std::vector<common::PicFrameRecord> frames;
-    struct stat streamInfo {};
-    if (streamFd < 0 || ::fstat(streamFd, &streamInfo) != 0 || !S_ISREG(streamInfo.st_mode) ||
-        !stream.openWindow(streamFd, 0, streamInfo.st_size) || stream.sizeBytes() == 0 ||
-        !common::PictureStreamReader(stream).readRecords(frames)) {
+    const CheckedStream stream(streamPath);
+    if (!stream.ok()) {
         warn("字幕存盘出错！");
         return false;
     }
     const std::int64_t storeLength = fileLength(picture_.fd());
-    if (storeLength < 0 || storeLength + stream.sizeBytes() > kMaxStoreBytes) {
+    if (storeLength < 0 || storeLength + stream.sizeBytes() > kMaxStoreBytes ||
+        index_.endOffset() > kMaxStoreBytes - kIndexRecordSize) {
         warn("字幕文件已满，不能再加入字幕！");
         return false;
     }
@@ -336,20 +325,19 @@ bool TitleDocument::storeTitle(const common::PicPluginInfo& info,
     listing.ChangSubNumber(count);
 
     // The block goes at the end of the store, where no record points yet.
-    Status status = ops_.copyRange(streamFd, 0, picture_.fd(), storeLength, stream.sizeBytes());
-    if (status && ::fdatasync(picture_.fd()) != 0) status = Status::failure("cannot flush");
-    if (status) status = replaceListingAndIndex(listing, updated.records());
+    Status status = ops_.copyRange(stream.fd(), 0, picture_.fd(), storeLength, stream.sizeBytes());
+    if (status) status = ops_.flush(picture_.fd());
+    if (status) status = replaceListingAndIndex(listing, updated);
     if (!status) {
-        if (::ftruncate(picture_.fd(), static_cast<off_t>(storeLength)) != 0) {
-            // The bytes beyond the old end belong to no record; they only waste space.
-        }
+        // Bytes left beyond the old end belong to no record; they only waste space.
+        ops_.truncate(picture_.fd(), storeLength);
         warn("字幕存盘出错！");
         return false;
     }
     index_ = std::move(updated);
     listing_ = std::move(listing);
-    removeQuietly(streamPath);
-    syncFolder(base_);
+    std::error_code ignored;
+    fs::remove(streamPath, ignored);
     return true;
 }
 
@@ -368,61 +356,84 @@ TitleDocument::Edit TitleDocument::deleteTitle(std::int32_t n) {
     // The record stays with number 0; its predecessor takes its next, its
     // followers move down a number, and every block after it (of deleted
     // records too) moves down by its size.
-    std::vector<TitleIndexRecord> records = index_.records();
-    auto at = [&records](std::int32_t offset) -> TitleIndexRecord& {
-        return records[static_cast<std::size_t>(offset / kIndexRecordSize)];
+    TitleIndex index = index_;
+    auto change = [&index](std::int32_t offset, auto edit) {
+        if (auto record = index.recordAt(offset)) {
+            edit(*record);
+            index.setRecord(offset, *record);
+        }
     };
-    at(deleted.offset).number = kDeletedNumber;
-    if (n > 1) at(chain[static_cast<std::size_t>(n - 2)].offset).next = deleted.record.next;
+    change(deleted.offset, [](TitleIndexRecord& r) { r.number = kDeletedNumber; });
+    if (n > 1)
+        change(chain[static_cast<std::size_t>(n - 2)].offset,
+               [&deleted](TitleIndexRecord& r) { r.next = deleted.record.next; });
     for (std::size_t i = static_cast<std::size_t>(n); i < chain.size(); ++i)
-        at(chain[i].offset).number -= 1;
-    for (TitleIndexRecord& record : records)
-        if (record.pictureOffset > blockOffset)
-            record.pictureOffset -= static_cast<std::int32_t>(blockSize);
+        change(chain[i].offset, [](TitleIndexRecord& r) { r.number -= 1; });
+    for (std::int32_t offset : index_.recordOffsets(chain))
+        change(offset, [&](TitleIndexRecord& r) {
+            if (r.pictureOffset > blockOffset)
+                r.pictureOffset -= static_cast<std::int32_t>(blockSize);
+        });
+    // A new head off the record boundaries would not be found by the scan
+    // for the head: a copy of it is appended, and the old one deleted.
+    if (n == 1 && chain.size() > 1 && chain[1].offset % kIndexRecordSize != 0) {
+        if (auto head = index.recordAt(chain[1].offset)) {
+            index.append(*head);
+            change(chain[1].offset, [](TitleIndexRecord& r) { r.number = kDeletedNumber; });
+        }
+    }
     TitleListing listing = listing_;
     if (auto range = listing.SearchSub(n)) listing.removeLines(*range);
     listing.ChangSubNumber(static_cast<std::int32_t>(chain.size()) - 1);
 
-    // The new index first: while it exists beside the old one, the edit is
-    // not made.  Then the new store, built in one sequential copy.
-    Replacement newIndex, newListing, newStore;
-    Status status = prepareIndex(records, newIndex);
+    // Everything is written beside the document before the index rename:
+    // the new index, the rebuilt store (in the kernel, one copy per kept
+    // range), the note that ties the two together, the new listing.
+    Replacement newIndex, newStore, note, newListing;
+    Status status = prepareIndex(index, newIndex);
     if (status) {
         newStore.temporary = canonicalName(base_, kStoreTemporary);
         newStore.target = picturePath_;
-        removeQuietly(newStore.temporary);
-        status = newStore.file.create(newStore.temporary, sharing_);
+        ops_.remove(newStore.temporary);
+        status = ops_.create(newStore.file, newStore.temporary, sharing_);
     }
     if (status)
         status = copyWithout(ops_, picture_.fd(), newStore.file.fd(), blockOffset, blockSize);
-    if (status && ::fdatasync(newStore.file.fd()) != 0) status = Status::failure("cannot flush");
+    if (status) status = ops_.flush(newStore.file.fd());
+    if (status) {
+        const RebuildNote bytes = makeRebuildNote(storeLength - blockSize, index.bytes());
+        status = prepare(kRebuildNote, {}, &bytes, sizeof bytes, note);
+        note.file.close();
+    }
     if (status) status = prepareListing(listing, newListing);
+    // The rebuilt store and its note are on the disk before the edit is made.
+    if (status) status = ops_.flushFolder(folderOf(base_));
     if (status) status = commit(newIndex, indexFile_);
     if (!status) {
-        // Not made.  The store goes first: a rebuilt store without its index
-        // means a made delete.
-        removeQuietly(newStore.temporary);
-        removeQuietly(newIndex.temporary);
-        removeQuietly(newListing.temporary);
-        forget();
+        // Not made: nothing of it stays, the new index last.
+        for (const Replacement* r : {&newStore, &note, &newListing, &newIndex})
+            ops_.remove(r->temporary);
         warn("删除该条字幕磁盘出错，字幕文件已经被毁！");
         return Edit::Failed;
     }
-    // Made: the listing and the store follow.  What fails of them is
-    // finished when the document is opened next; the old store stays until
-    // the new one replaces it.
-    index_ = TitleIndex(std::move(records));
+    // Made.  The index rename reaches the disk before the store's can.
+    index_ = std::move(index);
     listing_ = std::move(listing);
-    // A listing that could not be renamed is written again by the next edit,
-    // or put right from the index at the next open.
-    commit(newListing, listingFile_);
-    removeQuietly(newListing.temporary);
-    if (!commit(newStore, picture_)) {
+    auto unfinished = [this] {
+        // The next open finishes the delete from the note.
         forget();
         warn("打开字幕文件出错3");
         return Edit::Failed;
-    }
-    syncFolder(base_);
+    };
+    if (!ops_.flushFolder(folderOf(base_))) return unfinished();
+    // A listing that cannot be renamed is matched to the index at the next
+    // open, and written by the next edit.
+    commit(newListing, listingFile_);
+    ops_.remove(newListing.temporary);
+    if (!commit(newStore, picture_)) return unfinished();
+    // The note goes only once the store's rename is durable; while it
+    // stays, the next open checks the rename was done.
+    if (ops_.flushFolder(folderOf(base_))) ops_.remove(note.temporary);
     return Edit::Done;
 }
 
@@ -430,21 +441,22 @@ TitleDocument::Edit TitleDocument::moveTitle(std::int32_t n, std::int32_t start)
     const std::vector<IndexEntry> chain = entries();
     if (n < 1 || n > static_cast<std::int32_t>(chain.size()) || start < 0) return Edit::Refused;
     const IndexEntry moved = chain[static_cast<std::size_t>(n - 1)];
-    std::vector<TitleIndexRecord> records = index_.records();
-    records[static_cast<std::size_t>(moved.offset / kIndexRecordSize)].startFrame = start;
+    TitleIndex index = index_;
+    TitleIndexRecord record = moved.record;
+    record.startFrame = start;
+    index.setRecord(moved.offset, record);
     TitleListing listing = listing_;
     if (auto range = listing.SearchSub(n)) {
         if (auto line = listing.SearchStartFrame(range->first); line && *line <= range->last)
             listing.replaceLine(*line, "   StartFrame = " + std::to_string(start));
     }
-    const Status status = replaceListingAndIndex(listing, records);
+    const Status status = replaceListingAndIndex(listing, index);
     if (!status) {
         warn("更改字幕开始帧出错！");
         return Edit::Failed;
     }
-    index_ = TitleIndex(std::move(records));
+    index_ = std::move(index);
     listing_ = std::move(listing);
-    syncFolder(base_);
     return Edit::Done;
 }
 

@@ -4,24 +4,38 @@
 // store base.PIC (and the logo base.Log beside them), their lifecycle and
 // the edits that change their titles.
 //
-// Every edit is written through at once; there is no save command, so no
-// failed write and no crash may leave a document that is neither the one
-// before the edit nor the one after it.  An edit therefore never changes a
-// file in place.  New picture bytes are appended to the store (where no
-// record points at them yet); the new index, the new listing and, for a
-// delete, the new store are written whole beside the old files and flushed;
-// then they are renamed over the old files, the index last but the store:
+// How an edit is written.  Every edit is written through at once; there is
+// no save command, so no failed step, no crash and no power loss may leave
+// a document that is neither the one before the edit nor the one after it.
+// An edit therefore never changes a file in place.  New picture bytes are
+// appended to the store (where no record points at them yet) and flushed;
+// the new index, the new listing and, for a delete, the rebuilt store are
+// written whole beside the old files under names of this program's own
+// (document_names.h) and flushed; then they are renamed over the old files:
 //
-//   insert, move: listing, index             (the index rename is the edit)
-//   delete:       index, listing, store       (the index rename is the edit)
+//   insert, move: listing, folder flush, index, folder flush
+//   delete:       folder flush, index, folder flush, listing, store, folder flush
 //
-// A failure before the index rename removes what was written and leaves the
-// document as it was.  After it the edit is made, and what is left to do is
-// finished when the document is opened next, as after a crash: the index
-// being rebuilt (base@.Q$$) exists only until the edit is made, so a rebuilt
-// store (base@.$$$) without it belongs to a made delete and is renamed into
-// place, and a listing one edit behind or ahead of its index is put right
-// from the index.
+// The index rename is the edit.  A failure before it removes what was
+// written and leaves the document as it was (an insert or move whose index
+// cannot be renamed puts the old listing back).  A file system may write
+// the changes to a folder in any order unless the folder is flushed, so:
+// the flush after the index rename makes the edit itself durable, and for a
+// delete comes before the store rename, because the new store must never
+// reach the disk while the index rename is lost (the old index's offsets
+// would point into the new store).  The flush before the index rename makes
+// what the edit needs durable before it is made: the listing with a new
+// title's caption (stored nowhere else), or the rebuilt store and the note
+// that proves it this program's own (edit_recovery.h), so that a made
+// delete can always be finished.  The flush after the store rename
+// makes it durable before the note is removed and before later edits
+// append to the store.  A delete that stops after its index rename closes
+// the document; the next open finishes it from the note.  A listing rename
+// that fails or is lost leaves the listing one edit behind or ahead of its
+// index; the index alone defines the titles, so the listing is matched to
+// it in memory at open (captions kept wherever a block can be matched) and
+// written with the next edit.  Nothing is written at open or at close that
+// the user did not ask for.
 //
 // Failures are reported with the editor's message boxes (platform/ui).
 
@@ -86,8 +100,9 @@ public:
     // Opens the three files of the base path, shared with every reader, and
     // loads the listing and the index.
     bool OpenCaptionFile();
-    // Closes the files; a document that holds no title is discarded (its
-    // logo stays).
+    // Closes the files.  An empty document (one of its three files empty and
+    // no title in its index) is discarded, its logo kept; when its store
+    // still holds bytes, only after the user agrees.
     void CheckAndSaveFile();
 
     // ---- titles --------------------------------------------------------------
@@ -102,7 +117,8 @@ public:
     enum class Edit {
         Done,
         Refused,  // nothing changed (no such title, a bad store)
-        Failed,   // a write failed and the edit was undone; a failed delete closes the document
+        Failed,   // a step failed: the edit was undone, or (a delete that could not be
+                  // finished) the document is closed and the next open finishes it
     };
     // Deletes title n and rebuilds the picture store without its block.
     Edit deleteTitle(std::int32_t n);
@@ -119,18 +135,16 @@ private:
 
     platform::Status prepare(std::string_view suffix, const std::filesystem::path& target,
                              const void* bytes, std::size_t size, Replacement& out);
-    platform::Status prepareIndex(const std::vector<TitleIndexRecord>& records, Replacement& out);
+    platform::Status prepareIndex(const TitleIndex& index, Replacement& out);
     platform::Status prepareListing(const TitleListing& listing, Replacement& out);
     platform::Status commit(Replacement& replacement, platform::files::HeldFile& handle);
     // Writes both files of an edit: the listing first, then the index, whose
-    // rename makes the edit take effect; a failed index rename puts the old
-    // listing back.  The temporaries are removed either way.
-    platform::Status replaceListingAndIndex(const TitleListing& listing,
-                                            const std::vector<TitleIndexRecord>& records);
+    // rename makes the edit take effect, then flushes the folder; a failed
+    // index rename puts the old listing back.  The temporaries are removed
+    // either way.
+    platform::Status replaceListingAndIndex(const TitleListing& listing, const TitleIndex& index);
     // Puts back the listing of before an edit whose index could not be renamed.
     void restoreListing(const TitleListing& listing);
-    // False when a made delete cannot be finished: the document must not open.
-    bool recoverInterruptedEdit();
     bool storeLogo(const common::PicCaptionResult& result);
     bool storeTitle(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
     void closeFiles();

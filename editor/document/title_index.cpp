@@ -1,5 +1,6 @@
 #include "editor/document/title_index.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "editor/document/file_ops.h"
@@ -18,9 +19,7 @@ constexpr std::int64_t kMaxIndexBytes = std::int64_t{1} << 30;
 
 TitleIndex TitleIndex::parse(std::span<const std::uint8_t> bytes) {
     TitleIndex index;
-    const std::size_t count = bytes.size() / kIndexRecordSize;
-    index.records_.resize(count);
-    if (count > 0) std::memcpy(index.records_.data(), bytes.data(), count * kIndexRecordSize);
+    index.bytes_.assign(bytes.begin(), bytes.end());
     return index;
 }
 
@@ -31,43 +30,85 @@ Status TitleIndex::load(int fd) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(length));
     if (length > 0 && !readAt(fd, 0, bytes.data(), bytes.size()))
         return Status::failure("cannot read the index");
-    *this = parse(bytes);
+    bytes_ = std::move(bytes);
     return Status::success();
+}
+
+std::int32_t TitleIndex::recordCount() const {
+    return static_cast<std::int32_t>(bytes_.size() / kIndexRecordSize);
+}
+
+std::optional<TitleIndexRecord> TitleIndex::recordAt(std::int32_t offset) const {
+    if (offset < 0 || static_cast<std::size_t>(offset) + kIndexRecordSize > bytes_.size())
+        return std::nullopt;
+    TitleIndexRecord record;
+    std::memcpy(&record, bytes_.data() + offset, kIndexRecordSize);
+    return record;
+}
+
+bool TitleIndex::setRecord(std::int32_t offset, const TitleIndexRecord& record) {
+    if (offset < 0 || static_cast<std::size_t>(offset) + kIndexRecordSize > bytes_.size())
+        return false;
+    std::memcpy(bytes_.data() + offset, &record, kIndexRecordSize);
+    return true;
+}
+
+std::int32_t TitleIndex::endOffset() const {
+    const std::size_t size = bytes_.size();
+    return static_cast<std::int32_t>((size + kIndexRecordSize - 1) / kIndexRecordSize *
+                                     kIndexRecordSize);
+}
+
+void TitleIndex::append(const TitleIndexRecord& record) {
+    const auto at = static_cast<std::size_t>(endOffset());
+    bytes_.resize(at + kIndexRecordSize, 0);
+    std::memcpy(bytes_.data() + at, &record, kIndexRecordSize);
 }
 
 std::vector<IndexEntry> TitleIndex::chain() const {
     std::vector<IndexEntry> titles;
-    std::int64_t at = -1;
-    for (std::size_t i = 0; i < records_.size(); ++i) {
-        if (records_[i].number == 1) {
-            at = static_cast<std::int64_t>(i);
-            break;
-        }
-    }
-    if (at < 0) return titles;
-    std::vector<bool> visited(records_.size(), false);
-    while (true) {
-        const TitleIndexRecord& record = records_[static_cast<std::size_t>(at)];
-        if (visited[static_cast<std::size_t>(at)] ||
-            record.number != static_cast<std::int64_t>(titles.size()) + 1)
+    const std::optional<IndexEntry> head = findNumber(1);
+    if (!head) return titles;
+    std::vector<bool> visited(bytes_.size(), false);
+    const auto steps = static_cast<std::size_t>(recordCount());
+    std::int32_t at = head->offset;
+    while (titles.size() < steps) {
+        const std::optional<TitleIndexRecord> record = recordAt(at);
+        if (!record || visited[static_cast<std::size_t>(at)] ||
+            record->number != static_cast<std::int64_t>(titles.size()) + 1)
             break;
         visited[static_cast<std::size_t>(at)] = true;
-        titles.push_back({static_cast<std::int32_t>(at * kIndexRecordSize), record});
-        if (record.next == kNoNext) break;
-        if (record.next < 0 || record.next % kIndexRecordSize != 0 ||
-            record.next / kIndexRecordSize >= static_cast<std::int64_t>(records_.size()))
-            break;
-        at = record.next / kIndexRecordSize;
+        titles.push_back({at, *record});
+        if (record->next == kNoNext) break;
+        at = record->next;
     }
     return titles;
 }
 
 std::optional<IndexEntry> TitleIndex::findNumber(std::int32_t n) const {
     if (n == kDeletedNumber) return std::nullopt;
-    for (std::size_t i = 0; i < records_.size(); ++i)
-        if (records_[i].number == n)
-            return IndexEntry{static_cast<std::int32_t>(i * kIndexRecordSize), records_[i]};
+    for (std::int32_t i = 0; i < recordCount(); ++i) {
+        const std::int32_t offset = i * kIndexRecordSize;
+        const TitleIndexRecord record = *recordAt(offset);
+        if (record.number == n) return IndexEntry{offset, record};
+    }
     return std::nullopt;
+}
+
+std::vector<std::int32_t> TitleIndex::recordOffsets(const std::vector<IndexEntry>& chain) const {
+    std::vector<std::int32_t> offsets;
+    for (const IndexEntry& entry : chain) offsets.push_back(entry.offset);
+    for (std::int32_t i = 0; i < recordCount(); ++i) {
+        const std::int32_t slot = i * kIndexRecordSize;
+        const bool overlaps = std::any_of(chain.begin(), chain.end(), [slot](const IndexEntry& e) {
+            return e.offset != slot && e.offset < slot + kIndexRecordSize &&
+                   slot < e.offset + kIndexRecordSize;
+        });
+        if (!overlaps) offsets.push_back(slot);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    return offsets;
 }
 
 TitleIndex::Placement TitleIndex::CheckCaption(std::int32_t start, std::int32_t total,
@@ -83,15 +124,17 @@ TitleIndex::Placement TitleIndex::CheckCaption(std::int32_t start, std::int32_t 
             break;
         }
     }
-    if (follower > 0) recordAt(titles[follower - 1].offset).next = newOffset;
-    for (std::size_t i = follower; i < titles.size(); ++i) recordAt(titles[i].offset).number += 1;
+    if (follower > 0) {
+        TitleIndexRecord predecessor = titles[follower - 1].record;
+        predecessor.next = newOffset;
+        setRecord(titles[follower - 1].offset, predecessor);
+    }
+    for (std::size_t i = follower; i < titles.size(); ++i) {
+        TitleIndexRecord moved = titles[i].record;
+        moved.number += 1;
+        setRecord(titles[i].offset, moved);
+    }
     return placement;
-}
-
-std::vector<std::uint8_t> TitleIndex::bytes() const {
-    std::vector<std::uint8_t> out(records_.size() * kIndexRecordSize);
-    if (!out.empty()) std::memcpy(out.data(), records_.data(), out.size());
-    return out;
 }
 
 }  // namespace document

@@ -203,21 +203,48 @@ std::optional<TitleListing> reconciled(const TitleListing& listing,
         agrees = sameRange(listed[i], titles[i].record);
     if (agrees) return std::nullopt;
 
+    // Both lists are in frame order.  Blocks with their title's exact range
+    // are matched first, in order; they anchor the rest.  Between two
+    // anchors, the titles and blocks left are paired by position when there
+    // are as many of each, else each title takes the next block that has
+    // its start or its total (a moved title keeps its total).
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> match(titles.size(), kNone);
+    for (std::size_t i = 0, j = 0; i < titles.size(); ++i)
+        for (std::size_t k = j; k < listed.size(); ++k)
+            if (sameRange(listed[k], titles[i].record)) {
+                match[i] = k;
+                j = k + 1;
+                break;
+            }
+    std::size_t title = 0, block = 0;
+    while (title < titles.size()) {
+        std::size_t titleEnd = title;
+        while (titleEnd < titles.size() && match[titleEnd] == kNone) ++titleEnd;
+        const std::size_t blockEnd = titleEnd < titles.size() ? match[titleEnd] : listed.size();
+        if (titleEnd - title == blockEnd - block) {
+            for (std::size_t i = title; i < titleEnd; ++i) match[i] = block + (i - title);
+        } else {
+            std::size_t next = block;
+            for (std::size_t i = title; i < titleEnd; ++i) {
+                const TitleIndexRecord& record = titles[i].record;
+                for (std::size_t k = next; k < blockEnd; ++k)
+                    if (listed[k].start == record.startFrame ||
+                        listed[k].total == record.totalFrames) {
+                        match[i] = k;
+                        next = k + 1;
+                        break;
+                    }
+            }
+        }
+        title = titleEnd + 1;
+        block = blockEnd + 1;
+    }
+
     TitleListing out;
-    std::size_t next = 0;
     for (std::size_t i = 0; i < titles.size(); ++i) {
         const TitleIndexRecord& record = titles[i].record;
-        const ListedTitle* texts = nullptr;
-        if (listed.size() == titles.size()) {
-            texts = &listed[i];
-        } else {
-            for (std::size_t j = next; j < listed.size(); ++j)
-                if (sameRange(listed[j], record)) {
-                    texts = &listed[j];
-                    next = j + 1;
-                    break;
-                }
-        }
+        const ListedTitle* texts = match[i] == kNone ? nullptr : &listed[match[i]];
         out.append(TitleListing::blockLines(static_cast<std::int64_t>(i) + 1,
                                             texts ? texts->name : "", texts ? texts->caption : "",
                                             static_cast<std::uint32_t>(record.startFrame),

@@ -79,9 +79,10 @@ private:
 // The listing made to agree with the titles of the index, which alone
 // define them: nothing when every block already gives its title's start
 // and total in order.  Otherwise each title keeps the plug-in name and the
-// caption of its block (by position when the counts agree, else of the next
-// block with its start and total) and an empty one when it has none.  So a
-// listing one edit ahead of or behind its index is put right.
+// caption of the block matched to it, and empty ones when no block can be:
+// blocks with the title's start and total first, then, between those, by
+// position or by a start or total in common.  So a listing some edits ahead
+// of or behind its index keeps every caption it can.
 std::optional<TitleListing> reconciled(const TitleListing& listing,
                                        const std::vector<IndexEntry>& titles);
 

@@ -51,11 +51,10 @@ void MainTransport::connectControls() {
 void MainTransport::audioStepTick() {
     // The step lasts one period of the timer as heard, measured on the media
     // clock so that the sound output's latency does not shorten it.
-    const double rate = window_.media.OpenedRate > 0 ? window_.media.OpenedRate : 1.0;
-    const auto period100ns =
-        static_cast<std::int64_t>(std::llround(window_.AATimer2->interval() * 10'000.0 * rate));
-    const std::int64_t remaining = transport.AATimer2Timer(period100ns);
+    const std::int64_t remaining =
+        transport.AATimer2Timer(transport.audioStepMedia100ns(window_.AATimer2->interval()));
     if (remaining <= 0) return;
+    const double rate = transport.currentRate();
     const int waitMs =
         static_cast<int>(std::ceil(static_cast<double>(remaining) / 10'000.0 / rate));
     QTimer::singleShot(std::max(1, waitMs), Qt::PreciseTimer, this, [this] {

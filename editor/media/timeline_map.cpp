@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include "editor/media/frame_arithmetic.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -29,12 +31,12 @@ std::vector<TimelineMap::Tick> TimelineMap::secondTicks(std::int64_t frameTime10
                                                         std::int64_t duration100ns, bool ntsc) {
     std::vector<Tick> ticks;
     if (frameTime100ns <= 0 || duration100ns <= 0) return ticks;
-    const std::int64_t seconds = (duration100ns + kSecond100ns - 1) / kSecond100ns;
-    ticks.reserve(static_cast<std::size_t>(seconds));
-    for (std::int64_t v = 0; v < seconds; ++v) {
+    const std::int64_t seconds = duration100ns / kSecond100ns + 1;
+    for (std::int64_t v = 0; v < seconds && v * kSecond100ns < duration100ns; ++v) {
         const std::int64_t at = v * kSecond100ns;
         std::int64_t x = at / frameTime100ns;
         if (ntsc && at % frameTime100ns != 0) ++x;
+        if (x > kMaxMapFrames) break;  // past what the map holds
         const bool labelled = v % 5 == 0;
         ticks.push_back({static_cast<int>(x), labelled, labelled ? "0" + timeOfDay(v) : ""});
     }
@@ -43,12 +45,10 @@ std::vector<TimelineMap::Tick> TimelineMap::secondTicks(std::int64_t frameTime10
 
 void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns, bool ntsc,
                         const QImage& tile) {
-    frameCount_ =
-        frameTime100ns > 0
-            ? static_cast<std::int32_t>(std::nearbyint(static_cast<double>(duration100ns) /
-                                                       static_cast<double>(frameTime100ns)))
-            : 0;
-    const int width = frameCount_ + 30 + 852;
+    frameCount_ = std::max(0, frame_arithmetic::frameAt(duration100ns, frameTime100ns));
+    // The length comes from the file: the map holds at most kMaxMapFrames.
+    const int drawnFrames = std::min(frameCount_, kMaxMapFrames);
+    const int width = drawnFrames + 30 + 852;
     map_ = QImage(width, kHeight, QImage::Format_RGB888);
     map_.fill(Qt::white);
 
@@ -72,7 +72,7 @@ void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns,
     painter.setFont(font);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(Qt::black);
-    painter.drawLine(kFrameOrigin, 25, frameCount_ + 50, 25);
+    painter.drawLine(kFrameOrigin, 25, drawnFrames + 50, 25);
     for (const Tick& tick : secondTicks(frameTime100ns, duration100ns, ntsc)) {
         const int x = tick.x + kFrameOrigin;
         if (tick.labelled) {
@@ -86,7 +86,8 @@ void TimelineMap::build(std::int64_t frameTime100ns, std::int64_t duration100ns,
         }
     }
     painter.setPen(Qt::red);
-    painter.drawLine(frameCount_ + kFrameOrigin, 17, frameCount_ + kFrameOrigin, 25);
+    if (frameCount_ <= kMaxMapFrames)
+        painter.drawLine(frameCount_ + kFrameOrigin, 17, frameCount_ + kFrameOrigin, 25);
     painter.drawLine(kFrameOrigin, 17, kFrameOrigin, 25);
 }
 

@@ -17,6 +17,9 @@ public:
     static constexpr int kStripWidth = 810;
     static constexpr int kHeight = 32;
     static constexpr int kFrameOrigin = 21;  // map x of frame 0
+    // The most frames the map draws (over 11 hours at 25 fps); clicks still
+    // reach every frame up to frameCount().
+    static constexpr int kMaxMapFrames = 1 << 20;
 
     struct Tick {
         int x;              // frame column of the second, before the origin offset

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "editor/media/frame_arithmetic.h"
+
 namespace {
 
 constexpr std::int32_t kSamplesPerVideoStep = 7;
@@ -14,6 +16,7 @@ void Transport::setPosition(std::int64_t position100ns) {
 
 void Transport::BT_StartClick() {
     player_.pause();
+    if (live_) live_->restart();
     media_.CurrentPosition = 0;
     setPosition(0);
     window_.setPlayEnabled(true);
@@ -38,10 +41,13 @@ void Transport::BT_StopClick() {
     if (media_.StepMode) media_.StepPlaying = false;
     if (!player_.canSeek() || media_.FrameTime <= 0) return;
     media_.CurrentPosition = player_.position100ns();
-    media_.CurrentFrame = static_cast<std::int32_t>(std::nearbyint(
-        static_cast<double>(media_.CurrentPosition) / static_cast<double>(media_.FrameTime)));
+    media_.CurrentFrame = frame_arithmetic::frameAt(media_.CurrentPosition, media_.FrameTime);
     media_.CurrentPosition = static_cast<std::int64_t>(media_.CurrentFrame) * media_.FrameTime;
     setPosition(media_.CurrentPosition);
+    if (auto frame = live_ ? live_->stopFrame() : std::nullopt) {
+        media_.CurrentPosition = static_cast<std::int64_t>(*frame) * media_.FrameTime;
+        setPosition(media_.CurrentPosition);
+    }
 }
 
 void Transport::BT_QJFrameClick() {
@@ -66,6 +72,7 @@ void Transport::BT_QJFrameClick() {
 
 void Transport::BT_EndClick() {
     player_.pause();
+    if (live_) live_->toEnd(frame_arithmetic::frameAt(media_.MediaDuration, media_.FrameTime));
     media_.CurrentPosition = media_.MediaDuration;
     setPosition(media_.CurrentPosition);
     window_.setPlayEnabled(false);
@@ -104,6 +111,15 @@ std::int64_t Transport::AATimer2Timer(std::int64_t period100ns) {
     media_.StepArmed = false;
     stepEnd();
     return 0;
+}
+
+double Transport::currentRate() const {
+    const double rate = media_.SlowRateMarker ? media_.SlowRate : media_.OpenedRate;
+    return rate > 0 ? rate : 1.0;
+}
+
+std::int64_t Transport::audioStepMedia100ns(int periodMs) const {
+    return std::llround(periodMs * 10'000.0 * currentRate());
 }
 
 void Transport::endOfStream() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/media/media_state.h"
 
@@ -33,6 +34,19 @@ public:
     virtual void focusInfoPanel() = 0;
 };
 
+// The live title display's sample counter, as the transport resets and
+// reads it.  Each acts only while live titles are armed, shown and loaded.
+class LiveTitleCounter {
+public:
+    virtual ~LiveTitleCounter() = default;
+    // Start: the titles begin again from the first.
+    virtual void restart() = 0;
+    // End: the counter becomes the medium's frame count.
+    virtual void toEnd(std::int32_t frameCount) = 0;
+    // Stop: the frame the counter stands at, which the picture then shows.
+    virtual std::optional<std::int32_t> stopFrame() const = 0;
+};
+
 // Playing, pausing and stepping the open medium frame by frame, always
 // leaving the position on a frame boundary.  In step mode a forward step also
 // plays a short snippet so that the user hears the next frame, then returns
@@ -62,11 +76,19 @@ public:
     // heard.  Returns the media time still to play when the tick came early
     // (the window checks again then), else 0.
     std::int64_t AATimer2Timer(std::int64_t period100ns);
+    // The playback rate now: the slow rate after "2倍", else the opened one.
+    double currentRate() const;
+    // Media time one audio step plays in a timer period of `periodMs`, at
+    // the current rate (at half speed a period of sound covers half the media).
+    std::int64_t audioStepMedia100ns(int periodMs) const;
     // The end of the stream: a step that cannot get its seven samples ends.
     void endOfStream();
 
     // Streaming thread: one video sample composed.
     void countComposedSample();
+
+    // The live display whose counter start, end and stop set (not owned).
+    void setLiveCounter(LiveTitleCounter* counter) { live_ = counter; }
 
 private:
     void stepEnd();
@@ -75,4 +97,5 @@ private:
     MediaState& media_;
     TransportPlayer& player_;
     TransportWindow& window_;
+    LiveTitleCounter* live_ = nullptr;
 };

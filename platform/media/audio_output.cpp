@@ -23,6 +23,8 @@ namespace {
 
 constexpr int kChannels = 2;
 constexpr int kBytesPerFrame = kChannels * 2;  // interleaved signed 16-bit
+// Gaps in the sound up to this long are not filled with silence.
+constexpr std::int64_t kLargestUnfilledGap100ns = 20'000;
 
 // Decodes on demand as the sink pulls; lives on the audio thread.
 class PullDevice : public QIODevice {
@@ -39,6 +41,8 @@ public:
         pending_.clear();
         rate_ = rate;
         skipUntil100ns_ = time100ns;
+        next100ns_ = time100ns;
+        pendingStart100ns_ = time100ns;
         handed100ns_ = time100ns;
         position_.valid = false;
     }
@@ -53,11 +57,13 @@ public:
             std::memcpy(data + done, pending_.data(), static_cast<std::size_t>(take));
             pending_.erase(pending_.begin(), pending_.begin() + take);
             done += take;
+            pendingStart100ns_ += bytesToMedia(take);
+            handed100ns_ = pendingStart100ns_;
         }
-        handed100ns_ += bytesToMedia(done);
         qint64 queued = bufferedBytes ? bufferedBytes() : 0;
-        position_.time100ns =
-            handed100ns_ - bytesToMedia(queued + static_cast<qint64>(pending_.size()));
+        // Heard now: the media time where what was handed on ends, less what
+        // the sink still holds.
+        position_.time100ns = handed100ns_ - bytesToMedia(queued);
         position_.readAtNs = steadyNowNs();
         position_.valid = true;
         return done;
@@ -94,9 +100,21 @@ private:
                         const_cast<const std::uint8_t**>(frame->extended_data), frame->nb_samples);
         if (got <= 0) return true;
         out.resize(static_cast<std::size_t>(got) * kBytesPerFrame);
+        const double perFrame100ns = 1e7 * rate_ / sinkRate_;  // media time of one output frame
+        // Sound that starts later than asked (or resumes after a gap) is
+        // preceded by silence, so that the sound's clock and the picture
+        // agree from the first sample.
+        if (pending_.empty()) pendingStart100ns_ = std::max(time100ns, skipUntil100ns_);
+        if (time100ns > next100ns_ + kLargestUnfilledGap100ns) {
+            auto silent = static_cast<std::size_t>(static_cast<double>(time100ns - next100ns_) /
+                                                   perFrame100ns);
+            if (pending_.empty()) pendingStart100ns_ = next100ns_;
+            pending_.insert(pending_.end(), silent * kBytesPerFrame, 0);
+        }
+        next100ns_ =
+            std::max(next100ns_, time100ns + static_cast<std::int64_t>(got * perFrame100ns));
         // Samples before the start position are not heard.
         if (time100ns < skipUntil100ns_) {
-            double perFrame100ns = 1e7 * rate_ / sinkRate_;
             auto skip = static_cast<std::size_t>((skipUntil100ns_ - time100ns) / perFrame100ns) *
                         kBytesPerFrame;
             out.erase(out.begin(),
@@ -113,6 +131,9 @@ private:
     std::vector<std::uint8_t> pending_;
     double rate_ = 1.0;
     std::int64_t skipUntil100ns_ = 0;
+    std::int64_t next100ns_ = 0;          // media time where the decoded sound so far ends
+    std::int64_t pendingStart100ns_ = 0;  // media time of pending_'s first byte
+    // handed100ns_: media time where the sound handed to the sink ends
     std::int64_t handed100ns_ = 0;
 };
 

@@ -12,6 +12,9 @@ constexpr std::int64_t kForwardReach100ns = 10'000'000;
 // each time, this many times; then decoding starts from the file's start.
 constexpr std::int64_t kFirstBackOff100ns = 10'000'000;
 constexpr int kBackOffs = 5;
+// After a jump, frames no other frame refers to are decoded only from this
+// long before the target on (and cached from there).
+constexpr std::int64_t kDecodeEverythingBefore100ns = 2'000'000;
 
 }  // namespace
 
@@ -67,6 +70,10 @@ bool FrameSource::decodeOne() {
             }
             fresh_ = false;
         }
+        if (frame->time100ns < skippedBefore100ns_) {
+            runStartsStream_ = false;  // frames were left out there: not cached
+            continue;
+        }
         if (!run_.empty() && frame->time100ns <= run_.back()->time100ns) continue;  // a repeat
         runBytes_ += frame->bytes;
         run_.push_back(std::move(frame));
@@ -83,12 +90,17 @@ void FrameSource::jumpBefore(std::int64_t time100ns) {
     fresh_ = true;
     lastDropped100ns_ = kUnknownTime;
     runStartsStream_ = time100ns <= 0;
+    skippedBefore100ns_ = 0;
+    behindWork_ = Behind{};
+    extendedFront_.reset();
     file_.seekBefore(time100ns);
+    file_.skipUnreferencedBefore(0);
 }
 
-// Drops the oldest frames over the budget, keeping the one last given out.
+// Drops the oldest frames over the budget (and the half of it that frames
+// put in front may take), keeping the one last given out.
 void FrameSource::trim() {
-    while (runBytes_ > budgetBytes_ && run_.size() > 2 && cursor_ > 1) {
+    while (runBytes_ > budgetBytes_ + budgetBytes_ / 2 && run_.size() > 2 && cursor_ > 1) {
         runBytes_ -= run_.front()->bytes;
         run_.pop_front();
         --cursor_;
@@ -126,6 +138,13 @@ FramePtr FrameSource::seekTo(std::int64_t time100ns, const std::function<bool()>
             decodeOne();
             continue;
         }
+        // Just before the run, where decoding the frames before it (perhaps
+        // already under way) brings the target: finish that instead of jumping.
+        if (jumps == 0 && extendingBackwardReaches(time100ns)) {
+            extendBackward(cancelled);
+            if (cancelled && cancelled()) return nullptr;
+            if (coveringInRun(time100ns, &index)) continue;
+        }
         if (jumps > 0) {
             // The last jump landed after the target (containers without an
             // index seek by time stamps and may overshoot, a damaged group
@@ -139,9 +158,89 @@ FramePtr FrameSource::seekTo(std::int64_t time100ns, const std::function<bool()>
             if (jumps == kBackOffs) margin100ns = time100ns;
         }
         jumpBefore(std::max<std::int64_t>(0, time100ns - margin100ns));
+        if (margin100ns == 0 && time100ns > kDecodeEverythingBefore100ns) {
+            skippedBefore100ns_ = time100ns - kDecodeEverythingBefore100ns;
+            file_.skipUnreferencedBefore(skippedBefore100ns_);
+        }
         ++jumps;
         if (!decodePast(time100ns, cancelled)) return nullptr;
     }
+}
+
+bool FrameSource::extendingBackwardReaches(std::int64_t time100ns) const {
+    if (!canExtendBackward() || time100ns >= run_.front()->time100ns) return false;
+    if (behindWork_.front == run_.front()) return time100ns >= behindWork_.keepFrom100ns;
+    const std::size_t frameBytes = std::max<std::size_t>(run_.front()->bytes, 1);
+    const auto kept = static_cast<std::int64_t>(budgetBytes_ / 2 / frameBytes);
+    return time100ns >= run_.front()->time100ns - (kept - 1) * file_.frameStep100ns();
+}
+
+// Only while less than half the budget is cached before the frame given last:
+// the run grows backwards as the user steps back, not without bound.
+bool FrameSource::canExtendBackward() const {
+    if (!openBehind_ || run_.empty() || runStartsStream_ || run_.front() == extendedFront_)
+        return false;
+    std::size_t behindCursor = 0;
+    for (std::size_t i = 0; i < cursor_ && i < run_.size(); ++i) behindCursor += run_[i]->bytes;
+    return behindCursor < budgetBytes_ / 2;
+}
+
+// Works a frame at a time and keeps its place when cancelled, so that the
+// seeks of a user stepping back (each one interrupts it) do not start it over.
+void FrameSource::extendBackward(const std::function<bool()>& cancelled) {
+    if (!canExtendBackward()) return;
+    if (!behind_) behind_ = openBehind_();
+    if (!behind_) {
+        openBehind_ = nullptr;
+        return;
+    }
+    Behind& work = behindWork_;
+    if (work.front != run_.front()) {
+        work = Behind{};
+        work.front = run_.front();
+        work.front100ns = run_.front()->time100ns;
+        behind_->seekBefore(work.front100ns - 1);
+        // Only what fits in half the budget is kept: before that, frames no
+        // other frame refers to need not be decoded.
+        const std::size_t frameBytes = std::max<std::size_t>(run_.front()->bytes, 1);
+        const auto kept = static_cast<std::int64_t>(budgetBytes_ / 2 / frameBytes);
+        work.keepFrom100ns = work.front100ns - (kept - 1) * file_.frameStep100ns();
+        behind_->skipUnreferencedBefore(work.keepFrom100ns);
+    }
+    for (;;) {
+        if (cancelled && cancelled()) return;
+        FramePtr frame = behind_->readVideoFrame();
+        if (!frame || frame->time100ns >= work.front100ns) break;
+        if (frame->time100ns == kUnknownTime) continue;
+        if (work.fresh) {
+            if (frame->time100ns <= 0) work.startsStream = true;
+            if (!work.startsStream && (!frame->key || frame->corrupt)) continue;
+            work.fresh = false;
+        }
+        if (frame->time100ns < work.keepFrom100ns) {
+            work.startsStream = false;
+            continue;
+        }
+        if (!work.frames.empty() && frame->time100ns <= work.frames.back()->time100ns) continue;
+        work.bytes += frame->bytes;
+        work.frames.push_back(std::move(frame));
+        while (work.bytes > budgetBytes_ / 2 && work.frames.size() > 1) {
+            work.bytes -= work.frames.front()->bytes;
+            work.frames.pop_front();
+            work.startsStream = false;
+        }
+    }
+    // Done: the frames go in front of the run they were decoded for (then
+    // the new front may be extended in turn; a front with nothing before it
+    // is not tried again).
+    extendedFront_ = run_.front();
+    if (!work.frames.empty()) {
+        cursor_ += work.frames.size();
+        runBytes_ += work.bytes;
+        run_.insert(run_.begin(), work.frames.begin(), work.frames.end());
+        runStartsStream_ = work.startsStream;
+    }
+    work = Behind{};
 }
 
 FramePtr FrameSource::next() {

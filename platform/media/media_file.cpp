@@ -307,6 +307,12 @@ bool MediaFile::receive(AVFrame* frame) {
             avcodec_send_packet(decoder_, nullptr);
             continue;
         }
+        if (skipBefore100ns_ > 0) {
+            std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
+            decoder_->skip_frame = stamp != AV_NOPTS_VALUE && toMediaTime(stamp) < skipBefore100ns_
+                                       ? AVDISCARD_NONREF
+                                       : AVDISCARD_DEFAULT;
+        }
         avcodec_send_packet(decoder_, packet_);
         av_packet_unref(packet_);
     }
@@ -374,13 +380,20 @@ void MediaFile::seekBefore(std::int64_t time100ns) {
                 segmentOffset100ns_ = piece.offset100ns;
             }
     } else {
-        std::int64_t timestamp = fromMediaTime(time100ns);
+        // Rounded down: the key frame found is never after the time.
+        std::int64_t timestamp =
+            av_rescale_q_rnd(time100ns + timeline_->origin100ns, kMediaTimeBase,
+                             format_->streams[stream_]->time_base, AV_ROUND_DOWN);
         int result = av_seek_frame(format_, stream_, timestamp, AVSEEK_FLAG_BACKWARD);
         if (result < 0)
             result = avformat_seek_file(format_, stream_, INT64_MIN, timestamp, timestamp, 0);
         if (result < 0 && time100ns <= 0) av_seek_frame(format_, -1, 0, AVSEEK_FLAG_BYTE);
     }
-    if (decoder_ != nullptr) avcodec_flush_buffers(decoder_);
+    if (decoder_ != nullptr) {
+        avcodec_flush_buffers(decoder_);
+        decoder_->skip_frame = AVDISCARD_DEFAULT;
+    }
+    skipBefore100ns_ = 0;
     demuxEnded_ = false;
     lastPacket100ns_ = kUnknownTime;
     lastTime100ns_ = kUnknownTime;

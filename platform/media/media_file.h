@@ -106,11 +106,16 @@ public:
     // From the container's index: the time of the last key frame at or
     // before `time100ns`; false when the container keeps no index.
     bool indexedKeyFrameBefore(std::int64_t time100ns, std::int64_t* keyTime100ns) const;
+    // Until the next seek, frames that no other frame refers to and whose
+    // time is before `time100ns` are not decoded (0: every frame is).
+    void skipUnreferencedBefore(std::int64_t time100ns) { skipBefore100ns_ = time100ns; }
     // How much later than a time a frame may start and still count as
     // started by then: a quarter of a frame, for the container's rounding of
     // its clock (ASF and Matroska keep milliseconds) and the rounding of the
     // frame time that positions are multiples of.
     std::int64_t roundingAllowance100ns() const;
+    // The average time per frame, or 40 ms when the file does not tell.
+    std::int64_t frameStep100ns() const;
 
 private:
     bool readPacketForStream();
@@ -121,7 +126,6 @@ private:
     FramePtr decodeVideoFrame();
     std::int64_t toMediaTime(std::int64_t timestamp) const;
     std::int64_t fromMediaTime(std::int64_t time100ns) const;
-    std::int64_t frameStep100ns() const;
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* decoder_ = nullptr;
@@ -139,6 +143,7 @@ private:
     std::int64_t lastPacket100ns_ = kUnknownTime;
     std::int64_t lastKnownPos_ = -1;
     std::vector<MediaTimeline::Segment>* foundSegments_ = nullptr;  // while scanning
+    std::int64_t skipBefore100ns_ = 0;
     MediaInfo info_;
 };
 

@@ -105,6 +105,7 @@ private:
     bool lastShown_ = true;    // the previous frame reached the renderer
     bool inDelivery_ = false;  // the streaming thread is passing a frame to the hooks
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> playingNow_{false};  // playing_, for the decoding thread's idle work
 
     std::thread decoder_;
     std::thread streamer_;
@@ -123,6 +124,13 @@ Status Player::Impl::open(const std::filesystem::path& path) {
         // Decoding frame 0 here proves the video decodes; it stays cached.
         source_ = std::make_unique<FrameSource>(*file);
         video = source_->seekTo(0) != nullptr;
+        // The second reader for decoding the frames before the cached run.
+        source_->setReaderBehind([path, threads = options_.decoderThreads,
+                                  timeline = file->timeline()]() -> std::unique_ptr<MediaFile> {
+            auto behind = std::make_unique<MediaFile>();
+            if (!behind->open(path, MediaFile::Purpose::Video, threads, timeline)) return nullptr;
+            return behind;
+        });
     }
     if (video) {
         videoFile_ = std::move(file);
@@ -163,6 +171,7 @@ Status Player::Impl::open(const std::filesystem::path& path) {
     queue_.clear();
     decoderEnded_ = !video;
     playing_ = false;
+    playingNow_ = false;
     endPosted_ = false;
     if (video) decoder_ = std::thread([this] { decodeLoop(); });
     streamer_ = std::thread([this] { streamLoop(); });
@@ -248,6 +257,7 @@ void Player::Impl::run() {
     {
         std::lock_guard guard(lock_);
         playing_ = true;
+        playingNow_ = true;
         endPosted_ = false;
     }
     wake_.notify_all();
@@ -261,6 +271,7 @@ void Player::Impl::pause() {
         clock_.hold(at100ns);
         std::unique_lock lock(lock_);
         playing_ = false;
+        playingNow_ = false;
         wake_.notify_all();
         // Once paused, the grab copy and the screen hold the same frame: a
         // frame in delivery finishes, a late one that was not shown is.
@@ -287,11 +298,26 @@ std::int64_t Player::Impl::endTime100ns() const { return info_.duration100ns; }
 void Player::Impl::decodeLoop() {
     std::unique_lock lock(lock_);
     for (;;) {
+        // Paused, one frame ahead is enough (a step forward finds it), and a
+        // new seek does not wait behind a deeper queue being filled.
+        const auto framesWanted = [&] {
+            return !decoderEnded_ && queue_.size() < (playing_ ? kQueueDepth : 1);
+        };
         wake_.wait(lock, [&] {
-            return quit_ || seekRequest_ || (!decoderEnded_ && queue_.size() < kQueueDepth);
+            return quit_ || seekRequest_ || framesWanted() ||
+                   (!playing_ && source_->canExtendBackward());
         });
         if (quit_) return;
         std::uint64_t generation = generation_;
+        if (!seekRequest_ && !framesWanted()) {
+            // Paused with nothing else to do: the frames before the run.
+            lock.unlock();
+            source_->extendBackward([&] {
+                return stopping_.load() || playingNow_.load() || generation_.load() != generation;
+            });
+            lock.lock();
+            continue;
+        }
         if (seekRequest_) {
             std::int64_t target100ns = *seekRequest_;
             seekRequest_.reset();

@@ -159,19 +159,66 @@ TEST(KernelExact, BlendShadowEx) {
 }
 
 TEST(KernelExact, PositionsFarOutsideTheFrameDrawNothing) {
-    compare(
-        "far away",
-        [](const Trial& t, auto& picture, auto& mask, auto& frame, bool) {
-            for (Point at :
-                 {Point{INT32_MIN, 0}, Point{INT32_MAX, INT32_MAX}, Point{0, INT32_MIN}}) {
-                WriteBmp(picture, frame, at, t.alpha);
-                Blend(picture, frame, mask, at, t.alpha);
-                BlendShadow(INT32_MAX, -5, 0, t.alpha, mask, frame, at);
-                BlendShadowEx(INT32_MIN, INT32_MIN, 0, t.alpha, mask, frame, at, 0, 'A');
-                WriteBaseBMP(picture, frame, at, 'A', t.alpha);
-                WriteBmpEx(picture, frame, at, t.alpha, 0, 'A');
-                BlendEx(picture, frame, mask, at, t.alpha, 1, 'A');
+    // Placements whose every pixel lands far outside the frame, the shadow
+    // offsets taking the shadows further out (or, added to a position in
+    // the frame, past the range of an int).
+    const Point far[] = {
+        {INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {0, INT32_MIN}, {INT32_MIN, INT32_MIN}};
+    struct Offset {
+        int x, y;
+    };
+    const Offset offsets[] = {{0, 0}, {INT32_MIN, 0}, {INT32_MAX, INT32_MAX}, {-5, INT32_MIN}};
+    std::mt19937 random(7);
+    for (bool fast : {true, false}) {
+        Canvas picture(6, 4, PixelFormat::Bgr24), mask(6, 4, PixelFormat::Gray8);
+        randomFill(picture, random);
+        mask.fill(255);
+        Canvas frame(8, 5, PixelFormat::Bgr24);
+        randomFill(frame, random);
+        const auto before = frame.allBytes();
+        auto draw = [&](Point at, Offset shadow) {
+            const auto& p = picture.view;
+            const auto& m = mask.view;
+            const auto& f = frame.view;
+            if (fast) {
+                WriteBmp(p, f, at, 100);
+                Blend(p, f, m, at, 100);
+                WriteBaseBMP(p, f, at, 'A', 100);
+                WriteBmpEx(p, f, at, 100, 0, 'A');
+                BlendEx(p, f, m, at, 100, 1, 'A');
+                BlendShadow(shadow.x, shadow.y, 0, 100, m, f, at);
+                BlendShadowEx(shadow.x, shadow.y, 0, 100, m, f, at, 0, 'A');
+            } else {
+                reference::WriteBmp(p, f, at, 100);
+                reference::Blend(p, f, m, at, 100);
+                reference::WriteBaseBMP(p, f, at, 'A', 100);
+                reference::WriteBmpEx(p, f, at, 100, 0, 'A');
+                reference::BlendEx(p, f, m, at, 100, 1, 'A');
+                reference::BlendShadow(shadow.x, shadow.y, 0, 100, m, f, at);
+                reference::BlendShadowEx(shadow.x, shadow.y, 0, 100, m, f, at, 0, 'A');
             }
-        },
-        50);
+        };
+        for (Point at : far)
+            for (Offset shadow : offsets) {
+                // Only offsets that keep the shadow out as well.
+                const std::int64_t x = std::int64_t{at.x} + shadow.x,
+                                   y = std::int64_t{at.y} + shadow.y;
+                if (x > -100 && x < 100 && y > -100 && y < 100) continue;
+                draw(at, shadow);
+                ASSERT_EQ(frame.allBytes(), before)
+                    << (fast ? "fast" : "reference") << " at " << at.x << "," << at.y
+                    << " shadow offset " << shadow.x << "," << shadow.y;
+            }
+        // A picture in the frame whose shadow offset passes an int's range.
+        for (Offset shadow : {Offset{INT32_MAX, 0}, Offset{0, INT32_MAX}, Offset{INT32_MIN, 0}}) {
+            const auto& m = mask.view;
+            const auto& f = frame.view;
+            fast ? BlendShadow(shadow.x, shadow.y, 0, 100, m, f, {1, 1})
+                 : reference::BlendShadow(shadow.x, shadow.y, 0, 100, m, f, {1, 1});
+            fast ? BlendShadowEx(shadow.x, shadow.y, 0, 100, m, f, {1, 1}, 0, 'A')
+                 : reference::BlendShadowEx(shadow.x, shadow.y, 0, 100, m, f, {1, 1}, 0, 'A');
+            ASSERT_EQ(frame.allBytes(), before)
+                << (fast ? "fast" : "reference") << " offset " << shadow.x << "," << shadow.y;
+        }
+    }
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstring>
 #include <vector>
 
 #include "common/kernels/kernels.h"
@@ -98,6 +100,76 @@ TEST(KernelGolden, WriteBmpSkipsTheKeyAndBlendsByAlpha) {
                                  : reference::WriteBmp(title.view, frame, c.at, alpha));
             },
             "WriteBmp");
+}
+
+TEST(KernelGolden, TheKeyColourIsEqualInAllThreeBytes) {
+    // The key, then pixels that differ from it in exactly one byte: blue,
+    // green, red.  Only the key is skipped.
+    Canvas title(4, 1, PixelFormat::Bgr24);
+    title.setPixel(0, 0, {1, 2, 3});
+    title.setPixel(1, 0, {0, 2, 3});
+    title.setPixel(2, 0, {1, 3, 3});
+    title.setPixel(3, 0, {1, 2, 4});
+    Canvas mask(4, 1, PixelFormat::Gray8);
+    mask.fill(255);
+    const Pixels copied = frameWith({{1, 0, {0, 2, 3}}, {2, 0, {1, 3, 3}}, {3, 0, {1, 2, 4}}});
+    // o = 99: c' = (200 + 99 s) div 100.
+    const Pixels blended = frameWith({{1, 0, {2, 3, 4}}, {2, 0, {2, 4, 4}}, {3, 0, {2, 3, 5}}});
+    expectBoth(
+        copied,
+        [&](const ImageView& frame, bool fast) {
+            fast ? WriteBmp(title.view, frame, {0, 0}, 100)
+                 : reference::WriteBmp(title.view, frame, {0, 0}, 100);
+        },
+        "WriteBmp");
+    expectBoth(
+        copied,
+        [&](const ImageView& frame, bool fast) {
+            fast ? WriteBmpEx(title.view, frame, {0, 0}, 100, 0, 'C')
+                 : reference::WriteBmpEx(title.view, frame, {0, 0}, 100, 0, 'C');
+        },
+        "WriteBmpEx");
+    expectBoth(
+        blended,
+        [&](const ImageView& frame, bool fast) {
+            fast ? Blend(title.view, frame, mask.view, {0, 0}, 100)
+                 : reference::Blend(title.view, frame, mask.view, {0, 0}, 100);
+        },
+        "Blend");
+    // Far from the borders, so that the fade leaves o = 99.
+    Canvas wide(120, 1, PixelFormat::Bgr24), wideMask(120, 1, PixelFormat::Gray8);
+    wideMask.fill(255);
+    for (int x = 0; x < 120; ++x) std::memcpy(wide.at(x, 0), title.at(x % 4, 0), 3);
+    expectBoth(
+        [&] {
+            Pixels out(120, {200, 200, 200});
+            for (int x = 60; x < 64; ++x) out[x] = blended[x - 60];
+            return out;
+        }(),
+        [&](const ImageView& frame, bool fast) {
+            ConstImageView part = wide.constView(), partMask = wideMask.constView();
+            part.top = wide.at(0, 0);
+            part.width = 4;
+            partMask.width = 4;
+            fast ? BlendEx(part, frame, partMask, {60, 0}, 100, 0, 'A')
+                 : reference::BlendEx(part, frame, partMask, {60, 0}, 100, 0, 'A');
+        },
+        "BlendEx", 120, 1);
+}
+
+TEST(KernelGolden, AShadowBroughtBackByItsOffsetLandsWhereTheSumPutsIt) {
+    // INT32_MIN + INT32_MAX = -1: the mask's second column lands on the
+    // frame's first.
+    Canvas shadow(2, 1, PixelFormat::Gray8);
+    shadow.fill(255);
+    expectBoth(
+        frameWith({{0, 1, {0, 0, 255}}}),
+        [&](const ImageView& frame, bool fast) {
+            fast ? BlendShadow(INT32_MAX, 1, 0x0000FF, 100, shadow.view, frame, {INT32_MIN, 0})
+                 : reference::BlendShadow(INT32_MAX, 1, 0x0000FF, 100, shadow.view, frame,
+                                          {INT32_MIN, 0});
+        },
+        "BlendShadow");
 }
 
 TEST(KernelGolden, BlendThroughTheMask) {

@@ -18,10 +18,11 @@ using namespace common;
 
 namespace {
 
-const char* const kSettings[] = {"VELLUMINAR_FAKE_PLUGIN_INFO",   "VELLUMINAR_FAKE_PLUGIN_CAPTION",
-                                 "VELLUMINAR_FAKE_PLUGIN_CLOSE",  "VELLUMINAR_FAKE_PLUGIN_TITLE",
-                                 "VELLUMINAR_FAKE_PLUGIN_AUTHOR", "VELLUMINAR_FAKE_PLUGIN_TEXT",
-                                 "VELLUMINAR_FAKE_PLUGIN_RESULT"};
+const char* const kSettings[] = {
+    "VELLUMINAR_FAKE_PLUGIN_INFO",   "VELLUMINAR_FAKE_PLUGIN_CAPTION",
+    "VELLUMINAR_FAKE_PLUGIN_CLOSE",  "VELLUMINAR_FAKE_PLUGIN_TITLE",
+    "VELLUMINAR_FAKE_PLUGIN_AUTHOR", "VELLUMINAR_FAKE_PLUGIN_TEXT",
+    "VELLUMINAR_FAKE_PLUGIN_RESULT", "VELLUMINAR_FAKE_PLUGIN_UNCHECKED"};
 
 class PluginCall : public ::testing::Test {
 protected:
@@ -54,6 +55,14 @@ protected:
             lines.push_back(line.substr(0, line.find(' ')));
         return lines;
     }
+    // Line n (from 0) of the plug-in's log, whole.
+    std::string callLine(int n) const {
+        std::ifstream in(folder_ / "calls.log");
+        std::string line;
+        for (int i = 0; i <= n && std::getline(in, line); ++i) {
+        }
+        return line;
+    }
     PluginRun run() { return runCaptionPlugin(FAKE_PLUGIN_PATH, info_, params_, result_); }
 
     std::filesystem::path folder_;
@@ -81,10 +90,19 @@ TEST_F(PluginCall, ProbeListsOnlyLibrariesThatAnswerZero) {
 }
 
 TEST_F(PluginCall, WrongInfoSizeIsRefusedAndLeftUnchanged) {
+    // A careless plug-in would fill any record: the host itself hands over
+    // only a record of the interface's size.
+    ::setenv("VELLUMINAR_FAKE_PLUGIN_UNCHECKED", "1", 1);
     info_.size = 519;
     info_.version = 77;
     EXPECT_FALSE(probeCaptionPlugin(FAKE_PLUGIN_PATH, info_));
+    const PluginRun r = run();
+    EXPECT_TRUE(r.infoFailed);
+    EXPECT_EQ(info_.size, 519);
     EXPECT_EQ(info_.version, 77);
+    EXPECT_EQ(pluginTitle(info_), "");
+    // The run went on without PICGetPluginInfo.
+    EXPECT_EQ(calls(), (Calls{"PICGetCaption", "PICCloseForm"}));
 }
 
 TEST_F(PluginCall, CallOrderAndFailuresOfOneRun) {
@@ -120,20 +138,27 @@ TEST_F(PluginCall, CallOrderAndFailuresOfOneRun) {
 
 TEST_F(PluginCall, ParametersReachThePluginWithTheFrameBehindTheHandle) {
     run();
-    std::ifstream in(folder_ / "calls.log");
-    std::string line;
-    std::getline(in, line);
-    std::getline(in, line);
-    EXPECT_EQ(line,
+    EXPECT_EQ(callLine(1),
               "PICGetCaption size=40 frame=64x48 frameTime=400000 duration=4000000000 "
-              "position=12000000 currentFrame=30");
+              "position=12000000 currentFrame=30 produced=0");
 }
 
 TEST_F(PluginCall, RefusedParametersSkipCloseForm) {
+    // The parameters of no medium reach the plug-in as they are; a careless
+    // one writes a result before it refuses them.  The host calls no
+    // PICCloseForm after the refusal and reads no result.
+    ::setenv("VELLUMINAR_FAKE_PLUGIN_UNCHECKED", "1", 1);
+    ::setenv("VELLUMINAR_FAKE_PLUGIN_CAPTION", "1", 1);
+    ::setenv("VELLUMINAR_FAKE_PLUGIN_RESULT", "title:10:3", 1);
     params_ = {0, 0, -1, -1, -1, 0};
     const PluginRun r = run();
     EXPECT_TRUE(r.captionFailed);
+    EXPECT_FALSE(r.closeFailed);
+    EXPECT_FALSE(r.produced);
     EXPECT_EQ(calls(), (Calls{"PICGetPluginInfo", "PICGetCaption"}));
+    EXPECT_EQ(callLine(1),
+              "PICGetCaption size=0 frame=none frameTime=-1 duration=-1 position=-1 "
+              "currentFrame=0 produced=0");
 }
 
 TEST_F(PluginCall, CancelledRunLeavesTheResultUntouchedButCleared) {

@@ -12,12 +12,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "common/picture_stream.h"
 #include "common/plugin_records.h"
 #include "editor/document/document_names.h"
+#include "editor/document/document_session.h"
 #include "editor/document/listing_rtf.h"
 #include "editor/document/title_document.h"
 #include "platform/gdi/bitmap.h"
@@ -129,6 +131,9 @@ protected:
         return r;
     }
 
+    // A closed document of the titles `plans`, stored through the commands.
+    void makeDocument(const std::vector<TitlePlan>& plans);
+
     // The titles as the files say, each stream read at its record's offset.
     std::vector<TitleState> titlesOnDisk() {
         TitleDocument reader;
@@ -152,6 +157,23 @@ protected:
     std::vector<std::string> listingOnDisk() {
         const auto bytes = readBytes(file(kListingExtension));
         return readListingFile(std::string(bytes.begin(), bytes.end()));
+    }
+
+    // The listing a document opened from the files shows.
+    std::vector<std::string> listingShown() {
+        TitleDocument reader;
+        reader.setNamed(base());
+        platform::ui::ScriptedDialogs quiet;
+        EXPECT_TRUE(reader.OpenCaptionFile());
+        return reader.listing().lines();
+    }
+
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::vector<std::uint8_t>> folderBytes() const {
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_))
+            files[entry.path().filename().string()] = readBytes(entry.path());
+        return files;
     }
 
     // The state expected for titles given in frame order.
@@ -178,5 +200,14 @@ private:
     std::filesystem::path folder_;
     int streams_ = 0;
 };
+
+inline void DocumentFolder::makeDocument(const std::vector<TitlePlan>& plans) {
+    DocumentSession session;
+    platform::ui::ScriptedDialogs quiet;
+    quiet.answerFile(file(kListingExtension).string());
+    session.newDocument();
+    for (const TitlePlan& t : plans) ASSERT_TRUE(session.storeCaption(pluginInfo(), result(t)));
+    session.closeDocument();
+}
 
 }  // namespace document::testing

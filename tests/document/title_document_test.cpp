@@ -172,12 +172,12 @@ TEST_F(TitleTable, DeletingLowersLaterOffsetsOfDeletedRecordsToo) {
         index = TitleIndex::parse(bytes);
     }
     ASSERT_EQ(index.recordCount(), 3);
-    EXPECT_EQ(index.records()[0].number, 0);
-    EXPECT_EQ(index.records()[0].pictureOffset, 0);
-    EXPECT_EQ(index.records()[1].number, 1);
-    EXPECT_EQ(index.records()[1].pictureOffset, 0);
-    EXPECT_EQ(index.records()[2].number, 0);
-    EXPECT_EQ(index.records()[2].pictureOffset, sizeA + sizeB - sizeA);
+    EXPECT_EQ(index.recordAt(0)->number, 0);
+    EXPECT_EQ(index.recordAt(0)->pictureOffset, 0);
+    EXPECT_EQ(index.recordAt(24)->number, 1);
+    EXPECT_EQ(index.recordAt(24)->pictureOffset, 0);
+    EXPECT_EQ(index.recordAt(48)->number, 0);
+    EXPECT_EQ(index.recordAt(48)->pictureOffset, sizeA + sizeB - sizeA);
     EXPECT_EQ(titlesOnDisk(), expected({{20, 5, 2, "b"}}));
 }
 

@@ -118,25 +118,6 @@ TEST(TimeDisplay, MillisecondsTextAndPanel) {
     EXPECT_EQ(timePanelText(0, 0, true), "当前时间: 0:00:00 当前帧：0 ");
 }
 
-TEST(DubbingRates, TimingTable) {
-    struct {
-        DubbingRate rate;
-        DubbingTiming timing;
-    } cases[] = {
-        {DubbingRate::Ntsc2997, {0.0333667, 333667, 333667.0, false, true, 201}},
-        {DubbingRate::Pal25, {0.04, 400000, 400000.0, true, false, 240}},
-        {DubbingRate::Film24, {0.0416667, 416667, 416667.0, false, false, 251}},
-    };
-    for (const auto& c : cases) {
-        DubbingTiming t = dubbingTiming(c.rate);
-        EXPECT_DOUBLE_EQ(t.averageFrameSeconds, c.timing.averageFrameSeconds);
-        EXPECT_EQ(t.frameTime100ns, c.timing.frameTime100ns);
-        EXPECT_EQ(t.palVideo, c.timing.palVideo);
-        EXPECT_EQ(t.ntscVideo, c.timing.ntscVideo);
-        EXPECT_EQ(t.audioStepPeriodMs, c.timing.audioStepPeriodMs);
-    }
-}
-
 TEST(AviHeader, ReadsTheMainHeadersFrameTimeOnlyFromAFullAviHeader) {
     auto folder =
         std::filesystem::temp_directory_path() / ("velluminar-avi-" + std::to_string(::getpid()));

@@ -417,14 +417,22 @@ TEST_F(MediaOpen, GrabSwitchAndSnapshot) {
     EXPECT_EQ(dialogs.boxes()[0].kind, platform::ui::BoxKind::Warning);
 }
 
-TEST_F(MediaOpen, ClosingWhilePlayingStopsTheGraphFirst) {
+// Closing while frames stream: the timers stop, the grab bitmaps are freed
+// and the key is deleted.  That no sample callback runs on a freed bitmap on
+// the way is what the sanitizer stages of CI see in this test.
+TEST_F(MediaOpen, ClosingWhilePlayingReleasesEverything) {
     auto main = std::make_unique<TMain>();
     openVideo(*main, "longgop.mp4");
+    std::weak_ptr<platform::gdi::SharedBitmap> grab = main->mediaSide().liveGrab;
     main->mediaSide().graph.run();
+    ASSERT_TRUE(media_tests::processEventsUntil(
+        [&] { return main->FilterGraph->position100ns() > 2 * main->media.FrameTime; }));
     main->close();
     EXPECT_FALSE(main->AATimer1->isActive());
-    main.reset();  // frees the bitmaps after the graph has stopped
+    EXPECT_EQ(main->FilterGraph, nullptr);
+    EXPECT_TRUE(grab.expired());
     EXPECT_FALSE(registryKeyExists());
+    main.reset();
 }
 
 }  // namespace

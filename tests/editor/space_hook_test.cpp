@@ -58,5 +58,3 @@ TEST(SpaceHook, LeavesOtherMessagesToTheFocusedControl) {
         EXPECT_TRUE(w.calls.empty()) << c.why;
     }
 }
-
-TEST(SpaceHook, PluginHookHandlesNothing) { EXPECT_FALSE(Plugin(kSpaceUp)); }

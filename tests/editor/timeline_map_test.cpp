@@ -85,6 +85,18 @@ TEST(Timeline, LastPartialTileReadsOnlyTheTile) {
     EXPECT_EQ(timeline.map().pixelColor(1135, 2).red(), 31 * 8);
 }
 
+// Lengths come from file data: a damaged file's huge duration or tiny frame
+// time gives a map of bounded size and frame numbers in range.
+TEST(Timeline, LengthsFromDamagedFilesAreBounded) {
+    TimelineMap timeline;
+    timeline.build(1, INT64_MAX / 2, false, tile());
+    EXPECT_EQ(timeline.frameCount(), INT32_MAX);
+    EXPECT_EQ(timeline.width(), TimelineMap::kMaxMapFrames + 882);
+    EXPECT_EQ(timeline.frameAt(800, timeline.maxScroll()), timeline.maxScroll() + 800 - 21);
+    EXPECT_FALSE(timeline.map().isNull());
+    EXPECT_LE(TimelineMap::secondTicks(1, INT64_MAX / 2, false).size(), 2u);
+}
+
 TEST(Timeline, TwoHourFilmFitsInOneMap) {
     TimelineMap timeline;
     timeline.build(kPal, 2LL * 3600 * 10'000'000LL, false, tile());

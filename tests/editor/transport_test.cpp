@@ -91,6 +91,11 @@ TEST_F(TransportTest, StopSnapsToTheNearestFrameTiesToEven) {
         EXPECT_EQ(media.CurrentFrame, frame);
         EXPECT_EQ(player.position, frame * kPal);
     }
+    // A frame time a damaged file made tiny: the frame number stays in range.
+    media.FrameTime = 1;
+    player.position = std::int64_t{1} << 40;
+    transport.BT_StopClick();
+    EXPECT_EQ(media.CurrentFrame, INT32_MAX);
 }
 
 TEST_F(TransportTest, EndDisablesPlayAndStartOrBackEnableIt) {
@@ -161,6 +166,14 @@ TEST_F(TransportTest, AudioStepPlaysOneWholePeriod) {
     EXPECT_FALSE(media.StepArmed);
     EXPECT_FALSE(window.audioTimer);
     EXPECT_EQ(player.position, kPal);
+
+    // At half speed a period of sound covers half as much of the medium.
+    media.OpenedRate = 1.0;
+    EXPECT_EQ(transport.audioStepMedia100ns(240), 2400000);
+    transport.JD_2Click();
+    EXPECT_EQ(transport.audioStepMedia100ns(240), 1200000);
+    transport.JD_1Click();
+    EXPECT_EQ(transport.audioStepMedia100ns(251), 2510000);
 }
 
 TEST_F(TransportTest, PlayAndStopFollowStepPlaying) {

@@ -1,5 +1,9 @@
 #include "platform/media/player.h"
 
+#include "platform/media/bgr_converter.h"
+#include "platform/media/frame_source.h"
+#include "platform/media/media_file.h"
+
 #include <gtest/gtest.h>
 
 #include <QThread>
@@ -408,6 +412,47 @@ TEST_F(PlayerTest, MeasuresTheFrameTimeFromDecodedFrames) {
     EXPECT_NEAR(measured->mean100ns, 333667, 1);
     EXPECT_EQ(measured->frames, 45);
     EXPECT_FALSE(measureFrameTime(clipFolder() / "sound.wav", 100));
+}
+
+}  // namespace
+
+namespace {
+
+// Frames before the cached run, decoded by a second reader while idle, make
+// steps back across the start of a group come from the cache; seeks that
+// jump decode frames no other frame refers to only near their target, and
+// what they cache has no gaps.
+TEST(FrameSourceTest, FramesBeforeTheRunAreDecodedBehindItAndStepsBackStayCached) {
+    const auto clip = fixtures::standardClips()[3];  // groups of 100, B-frames
+    const auto path = clipFolder() / clip.fileName;
+    MediaFile file;
+    ASSERT_TRUE(file.open(path, MediaFile::Purpose::Video));
+    FrameSource source(file);
+    source.setReaderBehind([&]() -> std::unique_ptr<MediaFile> {
+        auto behind = std::make_unique<MediaFile>();
+        if (!behind->open(path, MediaFile::Purpose::Video, 1, file.timeline())) return nullptr;
+        return behind;
+    });
+    const std::int64_t frameTime = 400000;
+    BgrConverter converter;
+    auto number = [&](const FramePtr& frame) {
+        return frame ? fixtures::readFrameNumber(converter.convert(frame->frame)) : -1;
+    };
+    EXPECT_EQ(number(source.seekTo(110 * frameTime)), 110);
+    ASSERT_TRUE(source.canExtendBackward());
+    // The group the target is in, then the one before, as idle time allows.
+    const std::size_t before = source.cachedFrames();
+    for (int round = 0; round < 2 && source.canExtendBackward(); ++round) source.extendBackward({});
+    const std::size_t cached = source.cachedFrames();
+    EXPECT_GE(cached, before + 100);
+    EXPECT_FALSE(source.canExtendBackward());  // it starts the file now
+    for (int frame = 109; frame >= 60; --frame) {
+        EXPECT_EQ(number(source.seekTo(frame * frameTime)), frame);
+        EXPECT_EQ(source.cachedFrames(), cached) << frame;  // no jump
+    }
+    // Stepping forward again from the run's front goes on without a gap.
+    for (int frame = 61; frame <= 115; ++frame)
+        EXPECT_EQ(number(source.seekTo(frame * frameTime)), frame);
 }
 
 }  // namespace
