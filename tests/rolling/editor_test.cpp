@@ -4,6 +4,7 @@
 // clip shows the record the stream holds for it, read from its pixels.
 
 #include <QCheckBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -47,6 +48,21 @@ private:
     mutable std::mutex lock_;
     Bitmap last_;
 };
+
+// A double-click on a row of the grid as the mouse makes it: press,
+// release, and the second press that is the double-click.
+void doubleClickRow(QTableWidget* grid, int row) {
+    QWidget* view = grid->viewport();
+    const QPointF at = grid->visualRect(grid->model()->index(row, 0)).center();
+    const QPointF global = view->mapToGlobal(at);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                              QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held =
+            type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, at, global, Qt::LeftButton, held, Qt::NoModifier);
+        QCoreApplication::sendEvent(view, &event);
+    }
+}
 
 bool samePixels(const Bitmap& a, const Bitmap& b) {
     if (a.width() != b.width() || a.height() != b.height()) return false;
@@ -107,7 +123,7 @@ TEST_F(PellucorInEditor, ACaptionMadeInTheEditorRollsOverTheClipOnItsFrames) {
     script.add(acceptFontDialog());
     script.add(click("btn_ok"));
     script.start();
-    main.DLLDblClick();
+    doubleClickRow(main.DLL, 0);
     ASSERT_TRUE(script.finished());
     ASSERT_TRUE(dialogs.boxes().empty()) << dialogs.boxes().front().text;
 
@@ -121,8 +137,9 @@ TEST_F(PellucorInEditor, ACaptionMadeInTheEditorRollsOverTheClipOnItsFrames) {
 
     // The stored stream, read back from the picture store.
     const document::TitleDocument& doc = main.documentSession().document();
-    ASSERT_EQ(doc.entries().size(), 1u);
-    const document::TitleIndexRecord& index = doc.entries()[0].record;
+    const std::vector<document::IndexEntry> entries = doc.entries();
+    ASSERT_EQ(entries.size(), 1u);
+    const document::TitleIndexRecord index = entries[0].record;
     common::FileStreamBytes stored;
     ASSERT_TRUE(stored.openWindow(doc.pictureFd(), index.pictureOffset, index.pictureSize));
     const common::PictureStreamReader reader(stored);
