@@ -200,3 +200,32 @@ TEST_F(Render, ACaptionTooWideForAStreamIsRefusedWithAMessage) {
     EXPECT_FALSE(state_.enables.endEffect);
     EXPECT_FALSE(state_.captionReady);
 }
+
+TEST_F(Render, AShadowOnOneAppearanceOnlyKeepsTheLayoutAndTheMaskOnTheText) {
+    int pass = 0;
+    prompt_.change = [&](platform::gdi::Font&, engine::TAAEffect& effect) {
+        // The unsung text drawn right and down of a shadow at its top left.
+        effect.Shadow().SetEnabled(++pass == 1);
+        effect.Shadow().SetOffsetX(-4);
+        effect.Shadow().SetOffsetY(-4);
+    };
+    render({"卡拉"});
+    ASSERT_TRUE(state_.captionReady);
+    const karaoke::KaraokePictures& p = state_.pictures;
+    EXPECT_EQ(p.sung.width(), p.unsung.width());
+    EXPECT_EQ(p.sung.height(), p.unsung.height());
+    // The coverage lies where the text was drawn, 4 pixels in from the
+    // shadow's corner.
+    int firstRow = p.lineMask.height(), firstColumn = p.lineMask.width();
+    for (int y = 0; y < p.lineMask.height(); ++y)
+        for (int x = 0; x < p.lineMask.width(); ++x)
+            if (p.lineMask.row(y)[x]) {
+                firstRow = std::min(firstRow, y);
+                firstColumn = std::min(firstColumn, x);
+            }
+    EXPECT_GE(firstRow, 4);
+    EXPECT_GE(firstColumn, 4);
+    state_.StopFrameChange(1);
+    state_.btn_okClick();
+    EXPECT_EQ(state_.result.produced, 1);
+}
