@@ -3,7 +3,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QEvent>
-#include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -96,10 +95,7 @@ TCaptionForm::~TCaptionForm() { state_.FormClose(); }
 
 void TCaptionForm::build() {
     // The preview in a bevel of 420 x 320, the caption text, the help.
-    auto* bevel = named(new QFrame(this), "PreviewFrame", {8, 8, 420, 320});
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PICImage = named(new QLabel(this), "PICImage", {10, 10, 416, 316});
-    PICImage->setScaledContents(true);
+    PICImage = caption_plugin::previewPicture(this);
     label(this, "字幕内容", {8, 338, 60, 20});
     TiTleString = named(new QPlainTextEdit(this), "TiTleString", {70, 336, 358, 48});
     TiTleString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

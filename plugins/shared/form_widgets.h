@@ -6,6 +6,7 @@
 // value without running the control's change handler.
 
 #include <QCheckBox>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -55,6 +56,17 @@ inline void setSpin(QSpinBox* box, int value) {
 inline void setCheck(QCheckBox* box, bool checked) {
     const QSignalBlocker block(box);
     box->setChecked(checked);
+}
+
+// The preview of a caption dialog: a sunken bevel of 420 x 320 at (8, 8)
+// and inside it the picture PICImage, stretched, which placePreview fits
+// to the frame.
+inline QLabel* previewPicture(QWidget* form) {
+    auto* bevel = named(new QFrame(form), "PreviewFrame", {8, 8, 420, 320});
+    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* picture = named(new QLabel(form), "PICImage", {10, 10, 416, 316});
+    picture->setScaledContents(true);
+    return picture;
 }
 
 // Places the preview picture where fitPreview puts a frame of this size.
