@@ -8,8 +8,8 @@
 //   namespace { caption_plugin::CaptionExports& exports() {
 //       static caption_plugin::CaptionExports e(kTitle, kAuthor, makeDialog);
 //       return e; } }
-//   std::int32_t PICGetPluginInfo(common::PicPluginInfo* i) { return exports().getPluginInfo(i); }
-//   ... and the same for PICGetCaption and PICCloseForm.
+//   VELLUMINAR_CAPTION_EXPORTS(exports)
+// (which defines PICGetPluginInfo, PICGetCaption and PICCloseForm).
 //
 // The rules every plug-in keeps (all three run on the host's UI thread):
 // - PICGetPluginInfo: a null pointer or a size other than 520 is refused
@@ -88,3 +88,30 @@ private:
 bool refusesParams(const common::PicCaptionParams* params);
 
 }  // namespace caption_plugin
+
+// Defines the three exports of a plug-in library by forwarding to the
+// CaptionExports that `exportsOf()` returns (made on first use, so nothing
+// is made at load); a failure to make it answers 1 like any other.
+#define VELLUMINAR_CAPTION_EXPORTS(exportsOf)                          \
+    std::int32_t PICGetPluginInfo(common::PicPluginInfo* info) {       \
+        try {                                                          \
+            return exportsOf().getPluginInfo(info);                    \
+        } catch (...) {                                                \
+            return 1;                                                  \
+        }                                                              \
+    }                                                                  \
+    std::int32_t PICGetCaption(const common::PicCaptionParams* params, \
+                               common::PicCaptionResult* result) {     \
+        try {                                                          \
+            return exportsOf().getCaption(params, result);             \
+        } catch (...) {                                                \
+            return 1;                                                  \
+        }                                                              \
+    }                                                                  \
+    std::int32_t PICCloseForm() {                                      \
+        try {                                                          \
+            return exportsOf().closeForm();                            \
+        } catch (...) {                                                \
+            return 1;                                                  \
+        }                                                              \
+    }

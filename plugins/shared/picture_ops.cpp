@@ -85,15 +85,20 @@ void PICCopyEX(const ImageView& destination, const ConstImageView& source, int r
     }
 }
 
-void BlueBytes(const ConstImageView& source, const ImageView& destination) {
+void BlueBytes(const ConstImageView& source, const ImageView& destination, Point at) {
     FillColorEx(destination, 0);
     if (source.empty() || destination.empty()) return;
-    const int rows = std::min(source.height, destination.height);
-    const int columns = std::min(source.width, destination.width);
-    for (int y = 0; y < rows; ++y) {
-        const std::uint8_t* from = source.row(y);
-        std::uint8_t* to = destination.row(y);
-        for (int x = 0; x < columns; ++x) to[x] = from[3 * x];
+    // Source columns and rows that land inside the destination.
+    const long long c0 = std::max<long long>(0, -static_cast<long long>(at.x));
+    const long long c1 =
+        std::min<long long>(source.width, static_cast<long long>(destination.width) - at.x);
+    const long long r0 = std::max<long long>(0, -static_cast<long long>(at.y));
+    const long long r1 =
+        std::min<long long>(source.height, static_cast<long long>(destination.height) - at.y);
+    for (long long y = r0; y < r1; ++y) {
+        const std::uint8_t* from = source.row(static_cast<int>(y));
+        std::uint8_t* to = destination.row(static_cast<int>(y + at.y)) + at.x;
+        for (long long x = c0; x < c1; ++x) to[x] = from[3 * x];
     }
 }
 

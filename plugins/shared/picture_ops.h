@@ -36,8 +36,9 @@ void WriteEx24(const ConstImageView& source, const ImageView& destination, Point
 void PICCopyEX(const ImageView& destination, const ConstImageView& source, int rows, int columns,
                Point at);
 
-// An 8-bit picture of the blue bytes of a 24-bit one, `width` x `height`,
-// 0 where the source has no pixel.
-void BlueBytes(const ConstImageView& source, const ImageView& destination);
+// An 8-bit picture of the blue bytes of a 24-bit one: the destination is
+// cleared, then the source's pixel (column, row) gives the byte at `at` +
+// (column, row) where that lies inside it.
+void BlueBytes(const ConstImageView& source, const ImageView& destination, Point at = {0, 0});
 
 }  // namespace caption_plugin

@@ -13,6 +13,14 @@ void setResultCaption(common::PicCaptionResult& result, std::string_view caption
         captionGbk.size() <= kWholeCaptionBytes ? kWholeCaptionBytes : kCutCaptionBytes);
 }
 
+bool streamFits(std::int64_t records, std::int64_t bytes) {
+    const char* refusal = records > kMaxStreamRecords ? kTooManyFramesText
+                          : bytes > kMaxStreamBytes   ? kStreamTooLargeText
+                                                      : nullptr;
+    if (refusal) platform::ui::dialogs().warning("", refusal);
+    return !refusal;
+}
+
 CaptionStreamFile::CaptionStreamFile() : path_(common::handover::streamFile()) {}
 
 CaptionStreamFile::CaptionStreamFile(std::filesystem::path path) : path_(std::move(path)) {}

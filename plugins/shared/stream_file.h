@@ -34,6 +34,17 @@ inline constexpr std::size_t kCutCaptionBytes = 254;
 // The caption text as a result record holds it.
 void setResultCaption(common::PicCaptionResult& result, std::string_view captionGbk);
 
+// What one stream may hold: the editor draws at most 49,999 frame records
+// of a document, and every offset in a stream is a signed 32-bit number.
+inline constexpr std::int64_t kMaxStreamRecords = 49999;
+inline constexpr std::int64_t kMaxStreamBytes = 0x7FFFFFFF;
+inline constexpr const char* kTooManyFramesText = "字幕帧数超过49999帧，编辑器无法载入！";
+inline constexpr const char* kStreamTooLargeText = "字幕文件超过2GB，不能生成！";
+
+// True when a stream of `records` records and `bytes` bytes in all can be
+// written; otherwise false after a warning that says which limit it passes.
+bool streamFits(std::int64_t records, std::int64_t bytes);
+
 class CaptionStreamFile {
 public:
     // The stream of a single caption (common::handover::streamFile()).

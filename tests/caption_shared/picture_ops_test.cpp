@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/gdi/handle_table.h"
+#include "plugins/shared/host_frame.h"
 #include "plugins/shared/picture_ops.h"
 
 using namespace caption_plugin;
@@ -67,6 +69,31 @@ TEST(PictureOps, FillsAndBlueBytes) {
     FillColorEx(blue.view(), 9);
     BlueBytes(picture.view(), blue.view());
     EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{30, 30, 0, 30, 30, 0, 0, 0, 0}));
+    // Placed elsewhere, clipped to the destination.
+    picture.row(0)[0] = 7;
+    BlueBytes(picture.view(), blue.view(), {2, 1});
+    EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{0, 0, 0, 0, 0, 7, 0, 0, 30}));
+    BlueBytes(picture.view(), blue.view(), {-1, -1});
+    EXPECT_EQ(bytesOf(blue), (std::vector<std::uint8_t>{30, 0, 0, 0, 0, 0, 0, 0, 0}));
     Bitmap empty;
     FillColor(empty.view(), 0);  // nothing to do, nothing touched
+}
+
+TEST(HostFrame, IsCopiedAsTwentyFourBitsAndNeverReleased) {
+    auto grey = std::make_shared<platform::gdi::SharedBitmap>();
+    grey->bitmap.reset(3, 2, PixelFormat::Gray8, platform::gdi::RowOrder::BottomUp);
+    grey->bitmap.row(1)[2] = 77;
+    common::PicCaptionParams params{40, platform::gdi::handles::add(grey), 1, 1, 1, 0};
+    Bitmap frame;
+    copyHostFrame(params, frame);
+    ASSERT_EQ(frame.format(), PixelFormat::Bgr24);
+    ASSERT_EQ(frame.width(), 3);
+    ASSERT_EQ(frame.height(), 2);
+    EXPECT_EQ(frame.row(1)[6], 77);
+    EXPECT_EQ(frame.row(1)[8], 77);
+    EXPECT_EQ(frame.row(0)[6], 0);
+    EXPECT_NE(platform::gdi::handles::find(params.frame), nullptr);  // still the editor's
+    platform::gdi::handles::remove(params.frame);
+    copyHostFrame(params, frame);  // a handle no longer known
+    EXPECT_TRUE(frame.empty());
 }

@@ -131,3 +131,21 @@ TEST_F(StreamFile, AFailedWriteClosesTheFileAndLeavesTheResultUnproduced) {
     EXPECT_EQ(warnings(), std::vector<std::string>{"写文件失败！"});
     EXPECT_TRUE(std::filesystem::exists(common::handover::streamFile()));  // the partial file stays
 }
+
+TEST_F(StreamFile, LimitsOfOneStream) {
+    struct Case {
+        std::int64_t records, bytes;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {49999, 0x7FFFFFFF, nullptr},
+        {50000, 100, kTooManyFramesText},
+        {1, 0x80000000LL, kStreamTooLargeText},
+    };
+    for (const Case& c : cases) {
+        dialogs_.clear();
+        EXPECT_EQ(streamFits(c.records, c.bytes), c.refusal == nullptr) << c.records;
+        EXPECT_EQ(warnings(),
+                  c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+    }
+}

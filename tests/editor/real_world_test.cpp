@@ -96,8 +96,16 @@ protected:
     int expectAgreement(TMain& main, const std::string& after) {
         const int counter = panelFrame(main);
         const int expected = expectedFrame(main, counter);
-        EXPECT_EQ(grabbedFrame(main), expected) << after << ", panel " << counter;
-        EXPECT_EQ(screenFrame(main), expected) << after << ", panel " << counter;
+        const int grabbed = grabbedFrame(main);
+        EXPECT_EQ(screenFrame(main), grabbed) << after << ", panel " << counter;
+        // A damaged frame's pixels depend on how the decoder hid the damage
+        // (its threads, where decoding started): when the in-order decode
+        // could not read a number of this clip from it, the grab copy and the
+        // screen need only agree.
+        const bool damaged = expected < 0 || expected >= static_cast<int>(reference_.size());
+        if (!damaged) {
+            EXPECT_EQ(grabbed, expected) << after << ", panel " << counter;
+        }
         return counter;
     }
 
