@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <system_error>
 
 #include "platform/module/module.h"
 
@@ -39,6 +40,24 @@ Status readResultFile(const std::filesystem::path& path, PicCaptionResult& resul
         return Status::failure("result file is shorter than a result record: " + path.string());
     result = read;
     return Status::success();
+}
+
+bool isBatchFileName(std::string_view name) {
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    if (digits == 0) return false;
+    const std::string_view rest = name.substr(digits);
+    return rest == kStreamFileName || rest == kResultFileExtension;
+}
+
+void removeBatchFiles() {
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(tempFolder(), error), end; !error && it != end;
+         it.increment(error)) {
+        if (!isBatchFileName(it->path().filename().string())) continue;
+        std::error_code ignored;
+        std::filesystem::remove(it->path(), ignored);
+    }
 }
 
 }  // namespace common::handover

@@ -32,4 +32,11 @@ platform::Status writeResultFile(const std::filesystem::path& path, const PicCap
 // Reads the first 528 bytes; a shorter file is refused and `result` is left as it was.
 platform::Status readResultFile(const std::filesystem::path& path, PicCaptionResult& result);
 
+// "<n>user@example.com" or "<n>.$mm" with n one or more decimal digits: a
+// batch item's file.
+bool isBatchFileName(std::string_view name);
+// Deletes every batch item's file in temp/ (what an earlier, perhaps
+// interrupted, batch left), so that a new batch is read alone.
+void removeBatchFiles();
+
 }  // namespace common::handover

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -122,13 +123,30 @@ Status PictureStreamReader::checkRecord(const PicFrameRecord& record) const {
 }
 
 Status PictureStreamReader::readRecords(std::vector<PicFrameRecord>& records) const {
-    records.clear();
     // Records never overlap in a real stream, so no stream holds more than this.
-    const std::int64_t mostRecords = bytes_.sizeBytes() / kFrameRecordSize;
+    return walk(records, bytes_.sizeBytes() / kFrameRecordSize, true);
+}
+
+Status PictureStreamReader::readRecords(std::vector<PicFrameRecord>& records,
+                                        std::size_t count) const {
+    const std::int64_t most = std::min<std::int64_t>(static_cast<std::int64_t>(count),
+                                                     bytes_.sizeBytes() / kFrameRecordSize);
+    Status status = walk(records, most, false);
+    if (status && records.size() != count) {
+        records.clear();
+        return refused("the chain holds " + std::to_string(records.size()) + " records, not " +
+                       std::to_string(count));
+    }
+    return status;
+}
+
+Status PictureStreamReader::walk(std::vector<PicFrameRecord>& records, std::int64_t most,
+                                 bool findLoops) const {
+    records.clear();
     std::unordered_set<std::int64_t> visited;
     std::int64_t offset = 0;
     for (;;) {
-        if (static_cast<std::int64_t>(records.size()) >= mostRecords) {
+        if (static_cast<std::int64_t>(records.size()) >= most) {
             records.clear();
             return refused("the chain of frame records does not end inside the stream");
         }
@@ -140,10 +158,10 @@ Status PictureStreamReader::readRecords(std::vector<PicFrameRecord>& records) co
             return status;
         }
         records.push_back(record);
-        visited.insert(offset);
         if (record.next == kLastRecord) return Status::success();
+        if (findLoops) visited.insert(offset);
         offset = record.next;
-        if (visited.count(offset)) {
+        if (findLoops && visited.count(offset)) {
             records.clear();
             return refused("the chain of frame records loops back" + at(offset));
         }

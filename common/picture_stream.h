@@ -81,6 +81,10 @@ public:
 
     // The records of the title in chain order, each checked with checkRecord.
     platform::Status readRecords(std::vector<PicFrameRecord>& records) const;
+    // The same for a chain that must hold exactly `count` records: a longer
+    // one (a loop is one) or a shorter one is refused, and no record needs
+    // remembering on the way.
+    platform::Status readRecords(std::vector<PicFrameRecord>& records, std::size_t count) const;
 
     // The first record only and its image and mask, whatever its type.
     platform::Status readLogo(LogoPicture& logo) const;
@@ -95,6 +99,10 @@ public:
 
 private:
     platform::Status readRecordAt(std::int64_t offset, PicFrameRecord& record) const;
+    // Follows the chain from offset 0 for at most `most` records; loops are
+    // caught by remembering the offsets visited when `findLoops` is set.
+    platform::Status walk(std::vector<PicFrameRecord>& records, std::int64_t most,
+                          bool findLoops) const;
     platform::Status checkBlocks(const RecordBlocks& blocks) const;
     platform::Status checkBlock(const PixelBlock& block) const;
 

@@ -4,7 +4,9 @@
 
 namespace common {
 
-bool CaptionPluginLibrary::load(const std::filesystem::path& path) { return library_.load(path); }
+bool CaptionPluginLibrary::load(const std::filesystem::path& path) {
+    return library_.load(path, platform::module::Library::Residence::StayMapped);
+}
 
 bool CaptionPluginLibrary::isPlugin() const {
     return library_.symbol(kGetPluginInfoName) != nullptr;
@@ -30,16 +32,19 @@ std::int32_t CaptionPluginLibrary::closeForm() const {
 }
 
 PluginRun runCaptionPlugin(const std::filesystem::path& path, PicPluginInfo& info,
-                           const PicCaptionParams& params, PicCaptionResult& result) {
+                           const PicCaptionParams& params, PicCaptionResult& result,
+                           const PluginRunHooks& hooks) {
     PluginRun run;
     CaptionPluginLibrary library;
     if (!library.load(path)) return run;
     run.loaded = true;
     run.infoFailed = library.getPluginInfo(info) != 0;
+    if (run.infoFailed && hooks.infoFailed) hooks.infoFailed();
     result.produced = 0;
     run.captionFailed = library.getCaption(params, result) != 0;
     if (!run.captionFailed) run.closeFailed = library.closeForm() != 0;
     run.produced = !run.captionFailed && !run.closeFailed && result.produced == 1;
+    if (hooks.beforeUnload) hooks.beforeUnload();
     library.unload();
     return run;
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "common/plugin_records.h"
@@ -15,7 +16,9 @@ namespace common {
 
 class CaptionPluginLibrary {
 public:
-    // False (with error()) when the library cannot be loaded.
+    // False (with error()) when the library cannot be loaded.  A plug-in's
+    // code stays mapped after unloading: its dialog may leave things with
+    // the toolkit (style data, posted events) that outlive the call.
     bool load(const std::filesystem::path& path);
     bool loaded() const { return library_.loaded(); }
     const std::string& error() const { return library_.error(); }
@@ -44,11 +47,21 @@ struct PluginRun {
     bool produced = false;
 };
 
+// What the host does at two points of a run.  Empty functions do nothing.
+struct PluginRunHooks {
+    // PICGetPluginInfo failed: reported before the dialog opens.
+    std::function<void()> infoFailed;
+    // The calls are over and the library is about to be unloaded: the host
+    // delivers whatever the plug-in left queued.
+    std::function<void()> beforeUnload;
+};
+
 // One run as the host makes it: load, PICGetPluginInfo, clear the produced
 // byte, PICGetCaption, only after a 0 PICCloseForm, unload.  `info.size`
 // must already be set.
 PluginRun runCaptionPlugin(const std::filesystem::path& library, PicPluginInfo& info,
-                           const PicCaptionParams& params, PicCaptionResult& result);
+                           const PicCaptionParams& params, PicCaptionResult& result,
+                           const PluginRunHooks& hooks = {});
 
 // The listing scan: load, PICGetPluginInfo only, unload.  True when the
 // library is a plug-in that answered 0.

@@ -29,8 +29,7 @@ QToolButton* titleButton(QWidget* page, const char* name, const char* hint, cons
 
 void TMain::createDocumentControls() {
     Document = std::make_unique<document::DocumentSession>();
-    // The live title display is not part of this window yet; when it is, it
-    // answers Document->live (isOn, switchOff, clearArmed).
+    // The live title display answers Document->live (main_render.cpp).
 
     TiT_Edit->setGeometry(2, 2, 222, 90);
     TiT_Edit->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -15,6 +15,8 @@
 #include "editor/banner.h"
 #include "editor/cindralux_key.h"
 #include "editor/document/document_session.h"
+#include "editor/main_plugins.h"
+#include "editor/main_render.h"
 #include "editor/main_timing.h"
 #include "editor/media/main_media.h"
 #include "editor/media/main_transport.h"
@@ -111,6 +113,9 @@ void TMain::FormCreate() {
     StatusBar1Panel->setMinimumHeight(22);
     StatusBar1->addWidget(StatusBar1Panel, 1);
 
+    // The plug-in grid from DLL/; live titles not armed.
+    createRenderSide();
+    createPluginSide();
     ChangeSpeed->menuAction()->setEnabled(false);
 
     cindralux::publish(platform::module::executableFolder());
@@ -134,6 +139,7 @@ void TMain::FormCloseQuery() {
     platform::ui::setMessageHook({});
     releaseMediaSide();
     transport_.reset();
+    releaseTitleSides();
     closeDocumentOnExit();
     cindralux::remove();
 }

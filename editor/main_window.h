@@ -16,6 +16,12 @@ struct PicCaptionResult;
 namespace document {
 class DocumentSession;
 }  // namespace document
+namespace plugins {
+class PluginHost;
+}  // namespace plugins
+namespace render {
+class LiveDisplay;
+}  // namespace render
 
 class QAction;
 class QFrame;
@@ -32,6 +38,8 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class MainMedia;
+class MainPlugins;
+class MainRender;
 class MainTiming;
 class MainTransport;
 class MediaGraph;
@@ -94,6 +102,15 @@ public:
     bool storeCaption(const common::PicPluginInfo& info, const common::PicCaptionResult& result);
     document::DocumentSession& documentSession() { return *Document; }
 
+    // Caption plug-ins and host-frame mode (main_plugins.cpp).
+    void SearchDLL();
+    void DLLDblClick();
+    void DOTiTleClick();
+    void VideoWindowDblClick();
+    plugins::PluginHost& pluginHost();
+    // Live titles (main_render.cpp).
+    void Follow_TiTleClick();
+    render::LiveDisplay& liveDisplay();
     // Karaoke and dialogue timing, KSC conversion and AviSynth scripts
     // (main_timing.cpp).
     MainTiming& timingSide() { return *timing_; }
@@ -158,6 +175,8 @@ public:
     QLabel* LineImage;
     QScrollBar* LineBar;
     QTableWidget* DLL;
+    QToolButton* DOTiTle;  // reruns the last plug-in
+    QImage HostFrameBmp;   // the video box picture in host-frame mode
     QTabWidget* CtrlPage;
     QWidget* TiTlePage;
     QWidget* KarokPage;
@@ -189,12 +208,22 @@ private:
     void createMediaSide();
     void releaseMediaSide();
     void createTransport();
+    void createRenderSide();
+    void createPluginSide();
+    // After the graph: the plug-in host and the live titles with the
+    // bitmaps and the table they hold.
+    void releaseTitleSides();
+    // MyEvent's drawing of the live titles, on the streaming thread.
+    void composeLiveTitles(platform::media::VideoSample& sample);
     void createTimingPages();
 
     StatusPanel* StatusBar1Panel = nullptr;
     // The graph, its grabbers and the bitmaps they write.
     std::unique_ptr<MainMedia> mediaSide_;
     std::unique_ptr<MainTransport> transport_;
+    // Live titles and the plug-in host; both outlive the graph's callbacks.
+    std::unique_ptr<MainRender> render_;
+    std::unique_ptr<MainPlugins> plugins_;
 
     // The title document and its commands; UI thread.
     std::unique_ptr<document::DocumentSession> Document;

@@ -6,8 +6,11 @@
 
 // The loops are built once per instruction set and picked when the program
 // starts: interleaved 3-byte pixels vectorize only with byte shuffles, which
-// the x86-64 baseline lacks.
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// the x86-64 baseline lacks.  Not under ThreadSanitizer: the picking runs
+// while the program is being loaded, before the sanitizer's runtime is up,
+// and its instrumented code crashes there.
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && \
+    !defined(__SANITIZE_THREAD__)
 #define VELLUMINAR_ROW_LOOP __attribute__((target_clones("avx2", "sse4.1", "default")))
 #else
 #define VELLUMINAR_ROW_LOOP

@@ -146,8 +146,9 @@ void TMain::SaveBmp() {
 }
 
 // Live compositing's entry point, on the streaming thread inside the second
-// grabber's critical section.  It draws nothing until live titles are built.
-// Meanwhile it counts the samples of a frame step.
-void TMain::MyEvent(platform::media::VideoSample&, std::size_t, double) {
+// grabber's critical section: counts the samples of a frame step, then
+// draws the logo and the live titles into the sample.
+void TMain::MyEvent(platform::media::VideoSample& sample, std::size_t, double) {
     if (transport_) transport_->transport.countComposedSample();
+    composeLiveTitles(sample);
 }

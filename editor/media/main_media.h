@@ -51,4 +51,5 @@ public:
     void clearTimeline() override;
     void refreshStatusBar() override;
     void setGrabbing(bool on) override { SampleGrabber.setGrabbing(on); }
+    void clearLiveArmed() override;  // in editor/main_render.cpp
 };

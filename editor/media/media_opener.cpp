@@ -35,6 +35,7 @@ void MediaOpener::prepare(bool audioMode) {
     media_.StepMode = false;
     media_.StepPlaying = false;
     media_.StepArmed = false;
+    window_.clearLiveArmed();
     window_.setNoVideoPicture(true);
     window_.setKscEnabled(false);
     media_.AudioMode = audioMode;

@@ -35,6 +35,8 @@ public:
     virtual void refreshStatusBar() = 0;
     // The grabber's switch follows GrabFrames.
     virtual void setGrabbing(bool on) = 0;
+    // The live titles stop drawing until they are loaded again.
+    virtual void clearLiveArmed() {}
 };
 
 // The open-video and open-audio commands: choose a file, open it in the

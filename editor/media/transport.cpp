@@ -22,6 +22,7 @@ void Transport::setPosition(std::int64_t position100ns) {
 
 void Transport::BT_StartClick() {
     player_.pause();
+    if (live_) live_->restart();
     media_.CurrentPosition = 0;
     setPosition(0);
     window_.setPlayEnabled(true);
@@ -49,6 +50,10 @@ void Transport::BT_StopClick() {
     media_.CurrentFrame = frame_arithmetic::frameAt(media_.CurrentPosition, media_.FrameTime);
     media_.CurrentPosition = static_cast<std::int64_t>(media_.CurrentFrame) * media_.FrameTime;
     setPosition(media_.CurrentPosition);
+    if (auto frame = live_ ? live_->stopFrame() : std::nullopt) {
+        media_.CurrentPosition = static_cast<std::int64_t>(*frame) * media_.FrameTime;
+        setPosition(media_.CurrentPosition);
+    }
 }
 
 void Transport::BT_QJFrameClick() {
@@ -73,6 +78,7 @@ void Transport::BT_QJFrameClick() {
 
 void Transport::BT_EndClick() {
     player_.pause();
+    if (live_) live_->toEnd(frame_arithmetic::frameAt(media_.MediaDuration, media_.FrameTime));
     media_.CurrentPosition = media_.MediaDuration;
     setPosition(media_.CurrentPosition);
     window_.setPlayEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "editor/media/media_state.h"
 
@@ -31,6 +32,19 @@ public:
     virtual void setPlayEnabled(bool enabled) = 0;
     virtual bool playEnabled() const = 0;
     virtual void focusInfoPanel() = 0;
+};
+
+// The live title display's sample counter, as the transport resets and
+// reads it.  Each acts only while live titles are armed, shown and loaded.
+class LiveTitleCounter {
+public:
+    virtual ~LiveTitleCounter() = default;
+    // Start: the titles begin again from the first.
+    virtual void restart() = 0;
+    // End: the counter becomes the medium's frame count.
+    virtual void toEnd(std::int32_t frameCount) = 0;
+    // Stop: the frame the counter stands at, which the picture then shows.
+    virtual std::optional<std::int32_t> stopFrame() const = 0;
 };
 
 // Playing, pausing and stepping the open medium frame by frame, always
@@ -73,6 +87,9 @@ public:
     // Streaming thread: one video sample composed.
     void countComposedSample();
 
+    // The live display whose counter start, end and stop set (not owned).
+    void setLiveCounter(LiveTitleCounter* counter) { live_ = counter; }
+
 private:
     void stepEnd();
     void setPosition(std::int64_t position100ns);
@@ -80,4 +97,5 @@ private:
     MediaState& media_;
     TransportPlayer& player_;
     TransportWindow& window_;
+    LiveTitleCounter* live_ = nullptr;
 };

@@ -45,11 +45,13 @@ Library& Library::operator=(Library&& other) noexcept {
     return *this;
 }
 
-bool Library::load(const std::filesystem::path& path) {
+bool Library::load(const std::filesystem::path& path, Residence residence) {
     unload();
     // RTLD_LOCAL keeps each plug-in's symbols to itself; every plug-in
     // exports the same names.
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    int flags = RTLD_NOW | RTLD_LOCAL;
+    if (residence == Residence::StayMapped) flags |= RTLD_NODELETE;
+    handle_ = dlopen(path.c_str(), flags);
     if (!handle_) {
         const char* message = dlerror();
         error_ = message ? message : "cannot load " + path.string();

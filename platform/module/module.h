@@ -28,8 +28,16 @@ public:
     Library(const Library&) = delete;
     Library& operator=(const Library&) = delete;
 
+    // What unloading does to the library's code.
+    enum class Residence {
+        Unmapped,    // the code goes when the last reference is unloaded
+        StayMapped,  // the code stays mapped for the life of the process, so
+                     // whatever the library handed out (a widget's virtual
+                     // table, a queued call) never points into freed pages
+    };
+
     // Loads the library at `path`; false (with error() telling why) on failure.
-    bool load(const std::filesystem::path& path);
+    bool load(const std::filesystem::path& path, Residence residence = Residence::Unmapped);
     bool loaded() const { return handle_ != nullptr; }
     const std::string& error() const { return error_; }
 

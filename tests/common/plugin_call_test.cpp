@@ -140,7 +140,7 @@ TEST_F(PluginCall, ParametersReachThePluginWithTheFrameBehindTheHandle) {
     run();
     EXPECT_EQ(callLine(1),
               "PICGetCaption size=40 frame=64x48 frameTime=400000 duration=4000000000 "
-              "position=12000000 currentFrame=30");
+              "position=12000000 currentFrame=30 produced=0");
 }
 
 TEST_F(PluginCall, RefusedParametersSkipCloseForm) {
@@ -158,7 +158,7 @@ TEST_F(PluginCall, RefusedParametersSkipCloseForm) {
     EXPECT_EQ(calls(), (Calls{"PICGetPluginInfo", "PICGetCaption"}));
     EXPECT_EQ(callLine(1),
               "PICGetCaption size=0 frame=none frameTime=-1 duration=-1 position=-1 "
-              "currentFrame=0");
+              "currentFrame=0 produced=0");
 }
 
 TEST_F(PluginCall, CancelledRunLeavesTheResultUntouchedButCleared) {

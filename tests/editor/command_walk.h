@@ -45,7 +45,7 @@ protected:
     // display interval covers K frame times (give or take a quarter frame for
     // the rounding of the container's clock and of the frame time), or,
     // where the file's times restart, the K-th frame.
-    int expectedFrame(const TMain& main, int counter) const {
+    const fixtures::ReferenceFrame& expectedFrame(const TMain& main, int counter) const {
         bool timed = !countFrames_;
         for (std::size_t i = 1; i < reference_.size(); ++i)
             if (reference_[i].time100ns <= reference_[i - 1].time100ns) timed = false;
@@ -58,7 +58,16 @@ protected:
                    reference_[index + 1].time100ns - reference_[0].time100ns <= at)
                 ++index;
         }
-        return reference_[std::min(index, reference_.size() - 1)].number;
+        return reference_[std::min(index, reference_.size() - 1)];
+    }
+
+    // A damaged frame's pixels depend on how the decoder hid the damage (its
+    // threads, where decoding started): for such a frame the grab copy and
+    // the screen need only agree.  By default, a frame whose number the
+    // in-order decode could not read as one of this clip's.
+    virtual bool concealed(const fixtures::ReferenceFrame& frame) const {
+        return frame.concealed || frame.number < 0 ||
+               frame.number >= static_cast<int>(reference_.size());
     }
 
     static int panelFrame(TMain& main) {
@@ -81,9 +90,12 @@ protected:
     // on the frame the reference gives for K.  Returns K.
     int expectAgreement(TMain& main, const std::string& after) {
         const int counter = panelFrame(main);
-        const int expected = expectedFrame(main, counter);
-        EXPECT_EQ(grabbedFrame(main), expected) << after << ", panel " << counter;
-        EXPECT_EQ(screenFrame(main), expected) << after << ", panel " << counter;
+        const fixtures::ReferenceFrame& expected = expectedFrame(main, counter);
+        const int grabbed = grabbedFrame(main);
+        EXPECT_EQ(screenFrame(main), grabbed) << after << ", panel " << counter;
+        if (!concealed(expected)) {
+            EXPECT_EQ(grabbed, expected.number) << after << ", panel " << counter;
+        }
         return counter;
     }
 
@@ -134,6 +146,15 @@ protected:
             EXPECT_EQ(expectAgreement(main, "back " + std::to_string(i) + " from the middle"),
                       jumpFrame - i);
         }
+
+        // Played from before the jump's group to past it (through the damage
+        // of a damaged clip): the stop agrees with where seeks put frames.
+        clickStrip(main, std::max(0, jumpFrame - 16));
+        playPast(main, jumpFrame + 2);
+        main.BT_Stop->click();
+        const int playedTo = expectAgreement(main, "stop after playing past the jump");
+        EXPECT_GE(playedTo, jumpFrame + 2);
+        EXPECT_LT(playedTo, jumpFrame + 40);
 
         // After the end has been reached every command still moves the picture.
         main.BT_End->click();

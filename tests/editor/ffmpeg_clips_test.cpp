@@ -291,6 +291,12 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.clip.fileName; }
 
 class FfmpegClips : public CommandWalk, public ::testing::WithParamInterface<Case> {
 protected:
+    // Numbers may pass the number of frames (frames dropped, a cut start);
+    // damage is known from the intact copy.
+    bool concealed(const fixtures::ReferenceFrame& frame) const override {
+        return frame.concealed || frame.number < 0;
+    }
+
     void SetUp() override {
         CommandWalk::SetUp();
         ASSERT_TRUE(fixtures::ffmpegAvailable()) << "the ffmpeg command is needed";

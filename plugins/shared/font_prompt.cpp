@@ -1,0 +1,25 @@
+#include "plugins/shared/font_prompt.h"
+
+#include "platform/ui/dialogs.h"
+#include "plugins/engine/engine_error.h"
+
+namespace caption_plugin {
+
+bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) {
+    bool confirmed = false;
+    const engine::TAAStatus status = engine::Guarded([&] {
+        dialog_.SetFont(font);
+        dialog_.SetEffect(effect);
+        confirmed = dialog_.Execute(owner_);
+    });
+    if (status != engine::TAAStatus::Ok) {
+        platform::ui::dialogs().warning("", kFontDialogFailedText);
+        return false;
+    }
+    if (!confirmed) return false;
+    font = dialog_.Font();
+    effect.Assign(dialog_.Effect());
+    return true;
+}
+
+}  // namespace caption_plugin
