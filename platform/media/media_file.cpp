@@ -284,15 +284,7 @@ void MediaFile::scanWholeFile(MediaTimeline& timeline) {
     timeline_ = std::make_shared<MediaTimeline>();
     const AVRational base = format_->streams[stream_]->time_base;
     std::int64_t end = -1;
-    int errors = 0;
-    for (;;) {
-        int result = av_read_frame(format_, packet_);
-        if (result < 0) {
-            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
-                break;
-            continue;
-        }
-        errors = 0;
+    while (readAnyPacket()) {
         if (packet_->stream_index == stream_) {
             followSegments(packet_);
             std::int64_t stamp = packet_->pts != AV_NOPTS_VALUE ? packet_->pts : packet_->dts;
@@ -325,15 +317,7 @@ void MediaFile::scanPictures(MediaTimeline& timeline) {
     const std::int64_t step = frameStep100ns();
     std::int64_t pictures = 0;    // in decode order so far
     std::int64_t groupStart = 0;  // pictures before the current group
-    int errors = 0;
-    for (;;) {
-        int result = av_read_frame(format_, packet_);
-        if (result < 0) {
-            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
-                break;
-            continue;
-        }
-        errors = 0;
+    while (readAnyPacket()) {
         const std::uint8_t* data = packet_->data;
         for (int i = 0; packet_->stream_index == stream_ && i + 5 < packet_->size; ++i) {
             if (data[i] != 0 || data[i + 1] != 0 || data[i + 2] != 1) continue;
@@ -378,19 +362,22 @@ void MediaFile::rewind() {
     indexShifts_.clear();
 }
 
-// Reads packets until one of our stream arrives; false at the end of the
-// file.  Damaged data that the demuxer reports as an error is skipped; only
-// the end of the file ends the stream.
-bool MediaFile::readPacketForStream() {
+// The next packet of any stream into packet_; false at the end of the file.
+// Damaged data that the demuxer reports as an error is skipped; only the end
+// of the file ends the stream.
+bool MediaFile::readAnyPacket() {
     int errors = 0;
     for (;;) {
         int result = av_read_frame(format_, packet_);
-        if (result < 0) {
-            if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
-                return false;
-            continue;
-        }
-        errors = 0;
+        if (result >= 0) return true;
+        if (result == AVERROR_EOF || avio_feof(format_->pb) || ++errors > kMaxErrorsInARow)
+            return false;
+    }
+}
+
+// Reads packets until one of our stream arrives; false at the end of the file.
+bool MediaFile::readPacketForStream() {
+    while (readAnyPacket()) {
         if (packet_->stream_index == stream_) {
             followSegments(packet_);
             noteIndexShift(packet_);
@@ -403,6 +390,7 @@ bool MediaFile::readPacketForStream() {
         }
         av_packet_unref(packet_);
     }
+    return false;
 }
 
 // Feeds the decoder until it gives a frame into `frame`; false once it has

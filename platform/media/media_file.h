@@ -133,6 +133,7 @@ public:
     std::int64_t frameStep100ns() const;
 
 private:
+    bool readAnyPacket();
     bool readPacketForStream();
     bool receive(AVFrame* frame);
     void followSegments(AVPacket* packet);
