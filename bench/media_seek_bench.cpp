@@ -131,7 +131,8 @@ private:
                                        frame_->height, AV_PIX_FMT_BGR24, SWS_BILINEAR, nullptr,
                                        nullptr, nullptr);
         const int stride = frame_->width * 3;
-        bgr_.resize(static_cast<std::size_t>(stride) * frame_->height);
+        // Room for what swscale writes past the last row of odd widths.
+        bgr_.resize(static_cast<std::size_t>(stride) * frame_->height + 256);
         std::uint8_t* planes[4] = {bgr_.data(), nullptr, nullptr, nullptr};
         int strides[4] = {stride, 0, 0, 0};
         sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
