@@ -182,10 +182,17 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     form.seAlpha->setValue(60);
     EXPECT_EQ(form.Effect().Alpha(), 60);
     EXPECT_EQ(form.Effect().Shadow().OffsetX(), -5);
-    form.rbBottomToTop->setChecked(true);
-    EXPECT_EQ(form.Effect().Gradual().Style(), gsBottomToTop);
-    form.rbStretched->setChecked(true);
-    EXPECT_EQ(form.Effect().Texture().Mode(), tmStretched);
+    QRadioButton* const styles[] = {form.rbLeftToRight, form.rbRightToLeft, form.rbTopToBottom,
+                                    form.rbBottomToTop, form.rbCenterToLR,  form.rbCenterToTB};
+    for (int style : {1, 5, 0, 4, 2, 3}) {
+        styles[style]->setChecked(true);
+        EXPECT_EQ(form.Effect().Gradual().Style(), style);
+    }
+    QRadioButton* const modes[] = {form.rbTile, form.rbStretched, form.rbCenter, form.rbNormal};
+    for (int mode : {3, 0, 2, 1}) {
+        modes[mode]->setChecked(true);
+        EXPECT_EQ(form.Effect().Texture().Mode(), mode);
+    }
     form.cbOutline->setChecked(true);
     EXPECT_TRUE(form.Effect().Outline());
     form.cbVertMirror->setChecked(true);
