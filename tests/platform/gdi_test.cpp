@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -81,7 +83,8 @@ TEST(BmpFile, WritesTheHeadersAndPaddedRowsBottomUp) {
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 9; ++x)
                 picture.row(y)[x] = static_cast<std::uint8_t>(y * 16 + x + 1);
-        auto path = std::filesystem::temp_directory_path() / "velluminar_gdi_golden.bmp";
+        auto path = std::filesystem::temp_directory_path() /
+                    ("velluminar_gdi_golden_" + std::to_string(::getpid()) + ".bmp");
         ASSERT_TRUE(writeBmp24(path, picture).ok());
         std::ifstream in(path, std::ios::binary);
         const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
