@@ -230,7 +230,9 @@ Status AviCapture::start(const std::filesystem::path& source, const std::filesys
                 return end(CaptureOutcome::Failed, s.message());
             }
             frames_ = frames_ + 1;
-            position100ns_ = time100ns;
+            // The source is written up to the end of this frame: at the last
+            // frame the position reaches the duration.
+            position100ns_ = time100ns + std::llround(job.frameTime100ns);
             if (job.limits.maxSegments > 0 && job.writer.segments() > job.limits.maxSegments) {
                 job.writer.close();
                 return end(CaptureOutcome::TooLong, {});

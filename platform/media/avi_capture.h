@@ -59,7 +59,8 @@ public:
 
     bool running() const { return thread_.joinable(); }
     std::int64_t duration100ns() const { return duration100ns_; }
-    // Media time of the latest frame written.
+    // Media time up to which the source is written: the end of the latest
+    // frame written.
     std::int64_t position100ns() const { return position100ns_.load(); }
     std::int64_t framesWritten() const { return frames_.load(); }
     // Valid once the thread has ended.

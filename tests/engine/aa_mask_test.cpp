@@ -164,6 +164,11 @@ TEST(TAAMask, AssignCopiesSizeQualityAndBothMasks) {
     EXPECT_EQ(rows(copy, true), rows(font.Mask(), true));
     copy.BlurMask(100);
     EXPECT_NE(rows(copy, false), rows(font.Mask(), false)) << "the copy owns its buffers";
+    // A mask never rendered copies as empty.
+    copy.Assign(TAAMask(&font));
+    EXPECT_EQ(copy.Width(), 0);
+    EXPECT_EQ(copy.Height(), 0);
+    EXPECT_THROW(copy.TextMaskRow(0), EInvalidLine);
 }
 
 TEST(TAAMask, ARotatedTextStaysInsideItsBox) {

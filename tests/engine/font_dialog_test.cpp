@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -113,6 +114,39 @@ TEST_F(FontDialogTest, TheFormShowsItsCaptionSizeAndPreviewText) {
     for (int y = 0; y < shown.height(); ++y)
         for (int x = 0; x < shown.width(); ++x) inked += shown.pixel(x, y) != face;
     EXPECT_GT(inked, 100) << "the preview draws its text";
+    // Centred both ways, at full quality (full coverage gives the font's own
+    // colour exactly), with the face showing between the strokes.
+    const platform::gdi::Color colour = form.Preview->Font().color;
+    const QRgb ink = qRgb(platform::gdi::redOf(colour), platform::gdi::greenOf(colour),
+                          platform::gdi::blueOf(colour));
+    int left = shown.width(), right = -1, top = shown.height(), bottom = -1, exact = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x) {
+            if (shown.pixel(x, y) == face) continue;
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+            exact += shown.pixel(x, y) == ink;
+        }
+    EXPECT_NEAR(left + right, shown.width() - 1, 4);
+    EXPECT_NEAR(top + bottom, shown.height() - 1, 4);
+    EXPECT_GT(exact, 20);
+    int gaps = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) gaps += shown.pixel(x, y) == face;
+    EXPECT_GT(gaps, 100);
+    // The preview draws with its own effect.
+    TAAShadow& shadow = form.Preview->Effect().Shadow();
+    shadow.SetEnabled(true);
+    shadow.SetColor(rgb(255, 0, 0));
+    shadow.SetAlpha(100);
+    const QImage shadowed = form.Preview->Render();
+    int red = 0;
+    for (int y = 0; y < shadowed.height(); ++y)
+        for (int x = 0; x < shadowed.width(); ++x) {
+            const QRgb p = shadowed.pixel(x, y);
+            red += qRed(p) > qGreen(p) + 60 && qRed(p) > qBlue(p) + 60;
+        }
+    EXPECT_GT(red, 20);
 }
 
 TEST_F(FontDialogTest, APreviewFontTooLargeToRenderShowsTheBareLabel) {
@@ -182,10 +216,17 @@ TEST_F(FontDialogTest, EffectToControlsAndBack) {
     form.seAlpha->setValue(60);
     EXPECT_EQ(form.Effect().Alpha(), 60);
     EXPECT_EQ(form.Effect().Shadow().OffsetX(), -5);
-    form.rbBottomToTop->setChecked(true);
-    EXPECT_EQ(form.Effect().Gradual().Style(), gsBottomToTop);
-    form.rbStretched->setChecked(true);
-    EXPECT_EQ(form.Effect().Texture().Mode(), tmStretched);
+    QRadioButton* const styles[] = {form.rbLeftToRight, form.rbRightToLeft, form.rbTopToBottom,
+                                    form.rbBottomToTop, form.rbCenterToLR,  form.rbCenterToTB};
+    for (int style : {1, 5, 0, 4, 2, 3}) {
+        styles[style]->setChecked(true);
+        EXPECT_EQ(form.Effect().Gradual().Style(), style);
+    }
+    QRadioButton* const modes[] = {form.rbTile, form.rbStretched, form.rbCenter, form.rbNormal};
+    for (int mode : {3, 0, 2, 1}) {
+        modes[mode]->setChecked(true);
+        EXPECT_EQ(form.Effect().Texture().Mode(), mode);
+    }
     form.cbOutline->setChecked(true);
     EXPECT_TRUE(form.Effect().Outline());
     form.cbVertMirror->setChecked(true);
@@ -450,11 +491,13 @@ TEST_F(FontDialogTest, OneVisitToTheChooserKeepsTheChineseFaceName) {
         Choosers* previous_;
     } choosers;
     TAAFontDialog dialog;
-    dialog.SetFont(heiFont());
+    platform::gdi::Font heavy = heiFont();
+    heavy.logical.weight = 800;  // bold, but not the chooser's own bold
+    dialog.SetFont(heavy);
     whenShown(dialog, [](TAAFontDlg& form) {
         form.btnFont->click();
         form.btnOK->click();
     });
     ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.Font(), heiFont());
+    EXPECT_EQ(dialog.Font(), heavy);
 }

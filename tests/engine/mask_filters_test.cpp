@@ -118,7 +118,7 @@ TEST(SprayMask, TakesValuesFromWithinTheAmount) {
         for (int x = 0; x < 12; ++x) mask.row(y)[x] = static_cast<std::uint8_t>(y * 12 + x);
     Bitmap sprayed = mask;
     sprayMask(sprayed.view(), 2, random);
-    int moved = 0;
+    int moved = 0, fromAnotherRow = 0;
     for (int y = 0; y < 10; ++y)
         for (int x = 0; x < 12; ++x) {
             const int v = sprayed.row(y)[x];
@@ -129,6 +129,8 @@ TEST(SprayMask, TakesValuesFromWithinTheAmount) {
                 EXPECT_LE(std::abs(v % 12 - x), 2);
             }
             moved += v != y * 12 + x;
+            fromAnotherRow += v / 12 != y;
         }
     EXPECT_GT(moved, 0);
+    EXPECT_GT(fromAnotherRow, 0);  // the spray scatters across rows as well as columns
 }

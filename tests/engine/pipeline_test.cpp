@@ -60,6 +60,10 @@ TEST(TAAFontEx, TextExtentGrowsByTheShadowOffsets) {
     EXPECT_EQ(grown.height, plain.height + 2);
     EXPECT_EQ(font.TextWidth(gbk(kText)), grown.width);
     EXPECT_EQ(font.TextHeight(gbk(kText)), grown.height);
+    font.Effect().Shadow().SetOffsetX(2);
+    font.Effect().Shadow().SetOffsetY(-4);
+    EXPECT_EQ(font.TextExtent(gbk(kText)).width, plain.width + 2);
+    EXPECT_EQ(font.TextExtent(gbk(kText)).height, plain.height + 4);
 }
 
 TEST(TAAFontEx, PlacesTextAndShadowByTheOffsetsAndBlendsTheShadowAtBothOpacities) {
@@ -288,6 +292,26 @@ TEST(TAABlend, ASolidBrushLaysTheTextOnABoxInTheBrushColour) {
     font.DrawEffectText(0, 0, gbk(kText));
     EXPECT_EQ(bgrAt(t.picture, 0, 0), (Bgr{3, 2, 1}));
     EXPECT_EQ(bgrAt(t.picture, font.TextMask().width(), 0), (Bgr{80, 60, 40}));
+
+    // With a shadow the box goes under the shadow alone: the text is laid
+    // over it with a clear brush, and the brush is solid again afterwards.
+    TestCanvas s(200, 80);
+    const Bitmap before = s.picture;
+    s.canvas.brush.style = platform::gdi::BrushStyle::Solid;
+    s.canvas.brush.color = rgb(1, 2, 3);
+    TAAFontEx shadowed(&s.canvas);
+    TAAShadow& shadow = shadowed.Effect().Shadow();
+    shadow.SetEnabled(true);
+    shadow.SetBlur(0);
+    shadow.SetOffsetX(-3);
+    shadow.SetOffsetY(2);
+    shadowed.DrawEffectText(0, 0, gbk(kText));
+    const int w = shadowed.TextMask().width();
+    ASSERT_EQ(coverage(shadowed.TextMask(), w - 1, 0), 0);
+    ASSERT_EQ(coverage(shadowed.ShadowMask(), 0, 0), 0);
+    EXPECT_EQ(bgrAt(s.picture, w + 2, 0), bgrAt(before, w + 2, 0));  // the text's box only
+    EXPECT_EQ(bgrAt(s.picture, 0, 2), (Bgr{3, 2, 1}));               // the shadow's box
+    EXPECT_EQ(s.canvas.brush.style, platform::gdi::BrushStyle::Solid);
 }
 
 // Each step of the pipeline against the plain text mask with that one step

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/avisynth/host_environment.h"
+#include "platform/module/module.h"
 #include "tests/filters/filter_test_support.h"
 
 using namespace platform::avisynth;
@@ -151,6 +152,20 @@ TEST_F(AvelornTest, TheReaderIsNotTakenFromTheCurrentDirectory) {
     std::filesystem::current_path(previous);
     EXPECT_TRUE(log_.lines().empty());
     EXPECT_FALSE(isLoaded(elsewhere / "Korrand.so"));
+}
+
+// The reader beside the filter is the filter's own, even when the host
+// program's folder holds another.
+TEST_F(AvelornTest, TheReaderBesideTheFilterComesBeforeTheHostsFolder) {
+    const auto host = folder_.path() / "host";
+    folder_.copy(fixtureReader("Korrand.so", false), "host");
+    platform::module::setExecutableFolder(host);
+    load();
+    PClip output = velluminar(source(4, 2, 2));
+    const int stamp = stampOf(output->GetFrame(1, &env_)->GetReadPtr(), 2, 4, 3, 16);
+    platform::module::setExecutableFolder({});
+    EXPECT_EQ(stamp, 1);
+    EXPECT_FALSE(isLoaded(host / "Korrand.so"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <deque>
 
@@ -258,6 +259,21 @@ TEST_F(VessmarkTest, ARunLivesFromBeginToEnd) {
     EXPECT_EQ(block.instanceData, nullptr);
     EXPECT_EQ(vf_.vfAction(nullptr, &block), 0);
 
+    // A top-down frame (a negative height) is copied and painted all the same.
+    VftBitmapHeader topDown = source.header();
+    topDown.height = -topDown.height;
+    std::memset(destination.bits(), 0x11, destination.sizeBytes());
+    block.header = &topDown;
+    block.action = 1;
+    ASSERT_EQ(vf_.vfAction(nullptr, &block), 1);
+    EXPECT_EQ(globalSize(block.instanceData), 2u * (4 * 3 + 4) + 32 + 2048);
+    block.action = 2;
+    EXPECT_EQ(vf_.vfAction(nullptr, &block), 1);
+    EXPECT_EQ(stampOf(destination.bits(), 3, 5, 3, 16), 7);
+    EXPECT_EQ(destination.storedRow(2)[15], source.bits()[2 * 16 + 15]);
+    block.action = 3;
+    EXPECT_EQ(vf_.vfAction(nullptr, &block), 1);
+
     // The varied distribution's run is larger; out of memory shows string 2.
     VftKeySequence& varied = keys(4, {{0, {1, 10}}, {4, {0, 70}}});
     VftActionBlock second = runBlock(1, source, destination, &varied, recordMessage);
@@ -315,7 +331,8 @@ TEST_F(VessmarkTest, OptionsAtAPositionGoToTheHostsOptionField) {
 
     // Action 4 compares the options at two positions.
     VftKeySequence& flat = keys(10, {{0, {0, 50}}, {10, {0, 50}}});
-    for (auto [keys, same] : {std::pair<VftKeySequence*, int>{&sequence, 0}, {&flat, 1}}) {
+    for (auto [keys, same] :
+         {std::pair<VftKeySequence*, int>{&sequence, 0}, {&flat, 1}, {&none, 1}}) {
         VftActionBlock compare{};
         compare.action = 4;
         compare.keys = keys;
@@ -369,7 +386,14 @@ TEST_F(VessmarkTest, ConfigureKeepsTheEditedKeysOnOkAndDropsThemOnCancel) {
     EXPECT_EQ(dialog->caption(), "Velluminar Filter");
     EXPECT_EQ(dialog->itemText(210), "55");
     EXPECT_EQ(dialog->range(260).position, 55);
-    EXPECT_EQ(dialog->timerStarts(), 2);  // stopped for the scroll, then restarted
+    EXPECT_EQ(dialog->timerStarts(), 2);    // stopped for the scroll, then restarted
+    EXPECT_EQ(sequence.keyProc, keyProc_);  // the host interpolates the new keys with it
+    const RangeState trackbar = dialog->range(260), upDown = dialog->range(270);
+    EXPECT_EQ((std::array{trackbar.minimum, trackbar.maximum, trackbar.page, trackbar.tick}),
+              (std::array{1, 100, 10, 10}));
+    EXPECT_EQ((std::array{upDown.minimum, upDown.maximum, upDown.buddy}),
+              (std::array{1, 100, 210}));
+    EXPECT_EQ(dialog->focus(), 210);
 
     failGlobalAllocations(1);
     EXPECT_EQ(configure(sequence, "ok"), 0);
@@ -403,12 +427,23 @@ TEST_F(VessmarkTest, ALevelOutsideOneToHundredIsRefusedAndTheLevelRestored) {
             EXPECT_EQ(dialog->focus(), 210);
         }
     }
+    // A key whose stored level lies outside opens with it clamped.
+    for (auto [stored, shown] :
+         {std::pair{0, 1}, {-7, 1}, {1, 1}, {99, 99}, {100, 100}, {150, 100}}) {
+        VftKeySequence& sequence = keys(10, {{0, {0, stored}}, {10, {0, 70}}});
+        EXPECT_EQ(configure(sequence, "ok"), 1);
+        EXPECT_EQ(options(sequence, 0).level, shown) << stored;
+        EXPECT_EQ(lastDialog()->itemText(210), std::to_string(shown)) << stored;
+        EXPECT_EQ(lastDialog()->range(260).position, shown) << stored;
+    }
 }
 
 TEST_F(VessmarkTest, TheDialogFollowsTheDistributionAndTheSelectedKey) {
     load();
     VftKeySequence& sequence = keys(10, {{0, {0, 10}}, {10, {0, 70}}});
+    const std::size_t live = liveGlobalBlocks();
     EXPECT_EQ(configure(sequence, "click:251;click:251;click:295;colour;ok"), 1);
+    EXPECT_EQ(liveGlobalBlocks(), live);  // the preview's run of the old distribution was ended
     EXPECT_EQ(options(sequence, 0), (Options{1, 10}));
     auto dialog = lastDialog();
     EXPECT_TRUE(dialog->isChecked(251));

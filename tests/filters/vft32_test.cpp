@@ -1,7 +1,9 @@
 // The host library's own parts that the filter tests do not reach.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <vector>
 
 #include "platform/ulead/dialog_window.h"
 #include "platform/ulead/global_memory.h"
@@ -60,6 +62,53 @@ TEST(Vft32, FindKeyByMode) {
         EXPECT_EQ(vft32FindKey(&keys, c.position, c.mode), c.key) << c.position << "/" << c.mode;
     vft32FreeKeySeq(&keys);
     EXPECT_EQ(vft32FindKey(&keys, 0, 2), -1);
+}
+
+// The film runs the filter from a run's begin to its end, each position
+// with the options the keys give it there.
+TEST(Vft32, MakeFilmRunsTheFilterWithEachPositionsOptions) {
+    struct Options {
+        std::int32_t distribution, level;
+    };
+    static Options scratch;
+    static std::vector<std::array<int, 3>> calls;  // action, position, level
+    calls.clear();
+    const VftKeyProc keyProc = [](int request, int position, void** out, const VftKey* a,
+                                  const VftKey* b) -> int {
+        auto level = [](const VftKey* key) { return static_cast<Options*>(key->options)->level; };
+        switch (request) {
+            case kVftAllocate:
+                scratch = {0, 0};
+                *out = &scratch;
+                return 1;
+            case kVftCopy:
+                *static_cast<Options*>(*out) = *static_cast<Options*>(a->options);
+                return 1;
+            case kVftInterpolate:
+                static_cast<Options*>(*out)->level =
+                    level(a) + (level(b) - level(a)) * (position - a->time) / (b->time - a->time);
+                return 1;
+            default:
+                return 1;
+        }
+    };
+    static int instance;
+    const VftFilterProc filterProc = [](int position, VftFrameContext* frame) -> int {
+        calls.push_back({frame->action, position, static_cast<Options*>(frame->options)->level});
+        frame->instanceData = frame->action == 3 ? nullptr : reinterpret_cast<VftGlobal>(&instance);
+        return 1;
+    };
+    VftKeySequence keys{};
+    ASSERT_TRUE(makeKeySequence(&keys, 4, {0, 4}, 8));
+    static_cast<Options*>(keys.keys[0].options)->level = 10;
+    static_cast<Options*>(keys.keys[1].options)->level = 50;
+    EXPECT_EQ(MakeFilm(&keys, keyProc, filterProc, -1), 1);
+    EXPECT_EQ(
+        calls,
+        (std::vector<std::array<int, 3>>{
+            {1, 0, 10}, {2, 0, 10}, {2, 1, 20}, {2, 2, 30}, {2, 3, 40}, {2, 4, 50}, {3, 0, 50}}));
+    EXPECT_EQ(lastFilm().size(), 5u);
+    vft32FreeKeySeq(&keys);
 }
 
 TEST(Vft32, DialogScriptsAreParsedOrRefused) {

@@ -33,10 +33,18 @@ TEST(HeldFile, ExclusiveHolderKeepsOthersOut) {
     EXPECT_FALSE(other.open(path, Sharing::Shared).ok());
     EXPECT_FALSE(other.open(path, Sharing::Exclusive).ok());
     owner.close();
+    EXPECT_FALSE(HeldFile().create(path, Sharing::Shared).ok());  // exists, even unheld
     EXPECT_TRUE(other.open(path, Sharing::Shared).ok());
     HeldFile reader;
     EXPECT_TRUE(reader.open(path, Sharing::Shared).ok());  // shared with every reader
     EXPECT_FALSE(HeldFile().open(path, Sharing::Exclusive).ok());
+    // A refused opener keeps no descriptor.
+    const auto openFiles = [] {
+        return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    };
+    const auto before = openFiles();
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(HeldFile().open(path, Sharing::Exclusive).ok());
+    EXPECT_EQ(openFiles(), before);
     std::filesystem::remove(path);
 }
 
@@ -47,5 +55,16 @@ TEST(AtomicWrite, ReplacesTheWholeFile) {
     EXPECT_EQ(contents(path), "second");
     EXPECT_FALSE(std::filesystem::exists(path.string() + ".tmp"));
     EXPECT_FALSE(writeFileAtomically("/nonexistent-dir/x", "a", 1).ok());
+    // A temporary file left longer by an earlier crash is written over whole.
+    std::ofstream(path.string() + ".tmp") << "a much longer stale temporary";
+    ASSERT_TRUE(writeFileAtomically(path, "third", 5).ok());
+    EXPECT_EQ(contents(path), "third");
+    // A failed replacement leaves neither the old file changed nor a temporary.
+    const auto folder = freshPath("velluminar_atomic_folder_");
+    std::filesystem::create_directories(folder / "inside");
+    EXPECT_FALSE(writeFileAtomically(folder, "x", 1).ok());
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(folder.string() + ".tmp"));
+    std::filesystem::remove_all(folder);
     std::filesystem::remove(path);
 }

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <string_view>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/font_alias.h"
@@ -81,10 +83,86 @@ TEST(FontAlias, FaceNamesOfStyleFilesResolveToTheClosestInstalledFace) {
     }
     EXPECT_EQ(resolveFontFamily("新细明体"), "AR PL UMing TW");
     EXPECT_EQ(resolveFontFamily("Some Face"), "Some Face");
+    EXPECT_EQ(resolveFontFamily("@Some Face"), "Some Face");
     EXPECT_EQ(findFontAlias("Some Face"), nullptr);
     // Every alias's family is installed: fontconfig finds it by name.
     for (const FontAlias& alias : fontAliases())
         EXPECT_EQ(resolveFontFamily(alias.faceName), alias.family);
+}
+
+// The names of one face, Chinese first (the one the font chooser lists), land
+// on one stand-in with one set of metrics.
+TEST(FontAlias, EveryNameOfAFaceResolvesAlike) {
+    const std::vector<std::vector<const char*>> faces = {
+        {"宋体", "SimSun"},
+        {"新宋体", "NSimSun"},
+        {"黑体", "SimHei"},
+        {"楷体_GB2312", "KaiTi_GB2312"},
+        {"楷体", "KaiTi"},
+        {"仿宋_GB2312", "FangSong_GB2312"},
+        {"仿宋", "FangSong"},
+        {"隶书", "LiSu"},
+        {"幼圆", "YouYuan"},
+        {"微软雅黑", "Microsoft YaHei"},
+        {"华文宋体", "STSong"},
+        {"华文中宋", "STZhongsong"},
+        {"华文仿宋", "STFangsong"},
+        {"华文楷体", "STKaiti"},
+        {"华文黑体", "STHeiti"},
+        {"华文细黑", "STXihei"},
+        {"华文隶书", "STLiti"},
+        {"华文行楷", "STXingkai"},
+        {"华文新魏", "STXinwei"},
+        {"华文琥珀", "STHupo"},
+        {"华文彩云", "STCaiyun"},
+        {"新细明体", "PMingLiU", "新細明體"},
+        {"细明体", "MingLiU", "細明體"},
+        {"標楷體", "DFKai-SB", "标楷体"},
+    };
+    for (const auto& names : faces) {
+        const FontAlias* face = findFontAlias(names.front());
+        ASSERT_NE(face, nullptr) << names.front();
+        EXPECT_TRUE(face->canonical) << names.front();
+        for (const char* name : names) {
+            if (name == names.front()) continue;
+            const FontAlias* other = findFontAlias(name);
+            ASSERT_NE(other, nullptr) << name;
+            EXPECT_FALSE(other->canonical) << name;
+            EXPECT_EQ(other->family, face->family) << name;
+            EXPECT_EQ(other->metrics.ascentEm, face->metrics.ascentEm) << name;
+            EXPECT_EQ(other->metrics.descentEm, face->metrics.descentEm) << name;
+            EXPECT_EQ(other->metrics.averageWidthEm, face->metrics.averageWidthEm) << name;
+        }
+    }
+    // The chooser's list starts with the faces most used.
+    std::vector<std::string_view> first;
+    for (const FontAlias& alias : fontAliases())
+        if (alias.canonical && first.size() < 4) first.push_back(alias.faceName);
+    EXPECT_EQ(first, (std::vector<std::string_view>{"宋体", "新宋体", "黑体", "楷体_GB2312"}));
+}
+
+// A width equal to the named face's average character width keeps the
+// advances; in a face whose outlines need no fitting into the cell, the
+// baseline lies at that face's ascent.
+TEST(TextExtent, TheBaselineAndTheWidthFollowTheNamedFacesMetrics) {
+    const struct {
+        const char* face;
+        double ascentEm, averageWidthEm;  // ascent 0: the outlines are fitted
+    } cases[] = {{"黑体", 0, 0.5},
+                 {"微软雅黑", 0, 0.5},
+                 {"新细明体", 0, 0.5},
+                 {"Arial", 1854.0 / 2048, 904.0 / 2048},
+                 {"Times New Roman", 1825.0 / 2048, 821.0 / 2048}};
+    for (const auto& c : cases) {
+        const LogicalFont f = font(c.face, -2048);
+        if (c.ascentEm > 0) {
+            EXPECT_NEAR(boundsOf(textPath(f, "H")).bottom, std::lround(2048 * c.ascentEm), 0.5)
+                << c.face;
+        }
+        LogicalFont average = f;
+        average.width = static_cast<int>(std::lround(2048 * c.averageWidthEm));
+        EXPECT_NEAR(textExtent(average, "HAbd").width, textExtent(f, "HAbd").width, 8) << c.face;
+    }
 }
 
 TEST(TextExtent, ALineMeasuresTheCellOfTheFaceTheNameStandsFor) {

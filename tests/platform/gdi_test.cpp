@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "platform/gdi/bitmap.h"
 #include "platform/gdi/bmp_file.h"
@@ -13,6 +18,7 @@ using namespace platform::gdi;
 TEST(Bitmap, DefaultStrideIsTheDibLineSize) {
     EXPECT_EQ(dibLineSize(24, 641), 1924);
     EXPECT_EQ(dibLineSize(15, 3), 8);
+    EXPECT_EQ(dibLineSize(15, 32), 64);  // stored in 16 bits
     EXPECT_EQ(dibLineSize(8, 1), 4);
     EXPECT_EQ(Bitmap(5, 2, PixelFormat::Bgr24).strideBytes(), 16);
     EXPECT_EQ(Bitmap(5, 2, PixelFormat::Gray8).strideBytes(), 8);
@@ -53,7 +59,38 @@ TEST(Region, IsTheUnionOfItsRectangles) {
     EXPECT_TRUE(r.contains(1, 0));
     EXPECT_TRUE(r.contains(2, 1));
     EXPECT_FALSE(r.contains(2, 0));
+    EXPECT_FALSE(r.contains(0, 1));
     EXPECT_FALSE(r.contains(5, 5));
+}
+
+// The whole file of a 3 x 2 picture: the headers, then the rows bottom-up,
+// each padded with zeros to 4 bytes, whatever the picture's row order and
+// stride.
+TEST(BmpFile, WritesTheHeadersAndPaddedRowsBottomUp) {
+    std::vector<std::uint8_t> golden = {'B', 'M', 78, 0, 0, 0, 0, 0, 0,  0, 54, 0, 0,
+                                        0,   40,  0,  0, 0, 3, 0, 0, 0,  2, 0,  0, 0,
+                                        1,   0,   24, 0, 0, 0, 0, 0, 24, 0, 0,  0};
+    golden.resize(54, 0);
+    for (int y : {1, 0}) {
+        for (int x = 0; x < 9; ++x) golden.push_back(static_cast<std::uint8_t>(y * 16 + x + 1));
+        golden.insert(golden.end(), 3, 0);
+    }
+    for (auto [order, stride] : {std::pair{RowOrder::TopDown, 0},
+                                 {RowOrder::BottomUp, 0},
+                                 {RowOrder::BottomUp, 16},
+                                 {RowOrder::TopDown, 13}}) {
+        Bitmap picture(3, 2, PixelFormat::Bgr24, order, stride);
+        for (int y = 0; y < 2; ++y)
+            for (int x = 0; x < 9; ++x)
+                picture.row(y)[x] = static_cast<std::uint8_t>(y * 16 + x + 1);
+        auto path = std::filesystem::temp_directory_path() /
+                    ("velluminar_gdi_golden_" + std::to_string(::getpid()) + ".bmp");
+        ASSERT_TRUE(writeBmp24(path, picture).ok());
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(bytes, golden) << "stride " << stride;
+        std::filesystem::remove(path);
+    }
 }
 
 TEST(BmpFile, RoundTripsA24BitPicture) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include "platform/module/module.h"
 
 using namespace platform::module;
@@ -24,4 +26,28 @@ TEST(Module, LoadsLibrariesAndBindsExportsByName) {
     EXPECT_FALSE(lib.loaded());
     EXPECT_FALSE(lib.load("/nonexistent/lib.so"));
     EXPECT_FALSE(lib.error().empty());
+}
+
+TEST(Module, KnowsTheFolderOfEachLoadedLibrary) {
+    const auto folder = libraryFolderOf(reinterpret_cast<const void*>(&executableFolder));
+    EXPECT_TRUE(std::filesystem::exists(folder / "libvelluminar-platform.so")) << folder;
+    int local = 0;
+    EXPECT_TRUE(libraryFolderOf(&local).empty());
+}
+
+// A library loaded to stay mapped keeps its code after it is unloaded; one
+// loaded plainly is gone with its last reference.
+TEST(Module, AStayMappedLibraryOutlivesItsUnload) {
+    const auto stillLoaded = [] {
+        void* handle = dlopen(MODULE_FIXTURE, RTLD_NOW | RTLD_NOLOAD);
+        if (handle) dlclose(handle);
+        return handle != nullptr;
+    };
+    for (auto residence : {Library::Residence::Unmapped, Library::Residence::StayMapped}) {
+        Library lib;
+        ASSERT_TRUE(lib.load(MODULE_FIXTURE, residence)) << lib.error();
+        EXPECT_TRUE(stillLoaded());
+        lib.unload();
+        EXPECT_EQ(stillLoaded(), residence == Library::Residence::StayMapped);
+    }
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "platform/text/gbk.h"
 
 using namespace platform::text;
@@ -26,6 +28,9 @@ TEST(Gbk, UnencodableCharacterBecomesQuestionMark) {
                         "b"),
               "a?b");                     // an emoji
     EXPECT_EQ(utf8ToGbk("a\xC3"), "a?");  // cut UTF-8
+    EXPECT_EQ(utf8ToGbk("a\xC3\x9F"
+                        "b"),
+              "a?b");  // ß, two bytes of UTF-8
 }
 
 TEST(Gbk, SplitsByTheTwoHighBytesRule) {
@@ -36,7 +41,9 @@ TEST(Gbk, SplitsByTheTwoHighBytesRule) {
         {"Ab", {1, 1}},
         {"\xD7\xD6", {2}},
         {"\x81\x40", {1, 1}},  // trail byte below 0x80: two characters
-        {"a\xD7", {1, 1}},     // lone lead byte at the end
+        {"\x81\x7F", {1, 1}},
+        {"\x7F\x81", {1, 1}},
+        {"a\xD7", {1, 1}},  // lone lead byte at the end
         {"\x80\x80", {2}},
         {"\x80"
          "a",
@@ -57,10 +64,26 @@ TEST(Gbk, SplitsByTheTwoHighBytesRule) {
 }
 
 TEST(Gbk, FixedFieldsAreBoundedAndNeverSplitACharacter) {
-    char field[6];
-    setFixedField(field, sizeof field, "ab\xD7\xD6\xC4\xBB", 5);
-    EXPECT_EQ(fixedField(field, sizeof field), "ab\xD7\xD6");
-    EXPECT_EQ(field[5], '\0');
+    // Field of 6 inside a larger buffer: what it held before goes, nothing
+    // past it is touched.
+    const struct {
+        std::string value;
+        std::size_t maxBytes;
+        std::string kept;
+    } cases[] = {
+        {"ab\xD7\xD6\xC4\xBB", 5, "ab\xD7\xD6"},  // 字 would be split: left out
+        {"ab\xD7\xD6", 4, "ab\xD7\xD6"},          // an exact fit
+        {"abcdefghij", 10, "abcdef"},             // at most the field, unterminated
+        {"", 5, ""},
+    };
+    for (const auto& c : cases) {
+        char buffer[10];
+        std::memset(buffer, 'x', sizeof buffer);
+        setFixedField(buffer, 6, c.value, c.maxBytes);
+        EXPECT_EQ(fixedField(buffer, 6), c.kept) << c.value;
+        for (std::size_t i = c.kept.size(); i < 6; ++i) EXPECT_EQ(buffer[i], '\0') << c.value;
+        EXPECT_EQ(std::string(buffer + 6, 4), "xxxx") << c.value;
+    }
 
     const char unterminated[4] = {'w', 'x', 'y', 'z'};
     EXPECT_EQ(fixedField(unterminated, sizeof unterminated), "wxyz");

@@ -42,15 +42,16 @@ public:
         put16(184, 1);
         put16(186, 24);
         put32(192, static_cast<std::uint32_t>(frameBytes()));
-        // The super index right after the format, as the writer puts it.
-        put("indx", kSuperIndex);
-        put32(kSuperIndex + 4, static_cast<std::uint32_t>(24 + 16 * chunks.size()));
-        put16(kSuperIndex + 8, 4);
-        put32(kSuperIndex + 12, static_cast<std::uint32_t>(chunks.size()));
-        put("00db", kSuperIndex + 16);
+        // The super index right after the format, as the writer puts it,
+        // unless the test moves it further.
+        put("indx", superIndex);
+        put32(superIndex + 4, static_cast<std::uint32_t>(24 + 16 * chunks.size()));
+        put16(superIndex + 8, 4);
+        put32(superIndex + 12, static_cast<std::uint32_t>(chunks.size()));
+        put("00db", superIndex + 16);
         for (std::size_t k = 0; k < chunks.size(); ++k) {
             const ChunkPlan& chunk = chunks[k];
-            std::uint64_t entry = kSuperIndex + 32 + 16 * k;
+            std::uint64_t entry = superIndex + 32 + 16 * k;
             put64(entry, chunk.indexOffset);
             put32(entry + 8, static_cast<std::uint32_t>(32 + 8 * chunk.frames.size()));
             put32(entry + 12, static_cast<std::uint32_t>(chunk.frames.size()));
@@ -77,6 +78,8 @@ public:
 
     // Field offsets for damaging a file afterwards.
     static constexpr std::uint64_t kSuperIndex = 212;
+    // Where write() puts the super index.
+    std::uint64_t superIndex = kSuperIndex;
 
     static void patch32(const std::filesystem::path& path, std::uint64_t offset,
                         std::uint32_t value) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/media/media_file.h"
 #include "tests/media/clip_folder.h"
 #include "tests/support/editor_fixture.h"
@@ -38,7 +41,7 @@ TEST_F(AviCaptureTest, CapturesThePictureWithItsSound) {
     EXPECT_FALSE(capture.running());
     EXPECT_EQ(capture.outcome(), CaptureOutcome::Finished);
     EXPECT_EQ(capture.framesWritten(), 50);
-    EXPECT_EQ(capture.position100ns(), 49 * 400'000);
+    EXPECT_EQ(capture.position100ns(), capture.duration100ns());  // the end of the last frame
 
     platform::media::MediaFile sound;
     ASSERT_TRUE(sound.open(target(), platform::media::MediaFile::Purpose::Audio));
@@ -67,6 +70,34 @@ TEST_F(AviCaptureTest, StopsAtItsLimits) {
         EXPECT_EQ(capture.outcome(), CaptureOutcome::TooLong);
         EXPECT_LE(capture.framesWritten(), c.atMostFrames);
         EXPECT_GT(capture.framesWritten(), 0);
+    }
+}
+
+// A segment limit that the video just reaches is kept; one fewer is not.
+// The sound goes into the file beside the picture, not after it.
+TEST_F(AviCaptureTest, AVideoThatFillsTheSegmentLimitIsCaptured) {
+    platform::media::AviWriterOptions options;
+    options.segmentBytes = 1'000'000;
+    const auto clip = media_tests::clipFolder() / "pal25.avi";
+    ASSERT_TRUE(capture.start(clip, target(), {}, options));
+    ASSERT_TRUE(waitForCompletion());
+    ASSERT_EQ(capture.outcome(), CaptureOutcome::Finished);
+    framedump::TempAvi avi;
+    ASSERT_EQ(avi.Aviinit(target()), framedump::AviinitResult::Ok);
+    const int segments = avi.chunkCount();
+    ASSERT_GT(segments, 2);
+    std::ifstream in(target(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const std::size_t movi = bytes.find("movi");
+    const std::size_t secondPicture = bytes.find("00db", bytes.find("00db", movi) + 4);
+    EXPECT_LT(bytes.find("01wb", movi), secondPicture);
+
+    for (auto [limit, outcome] :
+         {std::pair{segments, CaptureOutcome::Finished}, {segments - 1, CaptureOutcome::TooLong}}) {
+        completions = 0;
+        ASSERT_TRUE(capture.start(clip, target(), {0, limit}, options));
+        ASSERT_TRUE(waitForCompletion());
+        EXPECT_EQ(capture.outcome(), outcome) << limit;
     }
 }
 

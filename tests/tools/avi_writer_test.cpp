@@ -117,6 +117,72 @@ TEST_F(AviWriterTest, HeadersSitWhereTheConverterLooks) {
     EXPECT_NE(bytes.find("AVIX"), std::string::npos);
 }
 
+// Every RIFF, list and chunk size leads exactly to the next one, and the
+// RIFFs to the end of the file; each super-index entry names its index chunk
+// with that chunk's size and frames; the main header counts the frames of the
+// first RIFF; each stream header gives its rate and its largest chunk.
+TEST_F(AviWriterTest, EverySizeLeadsToTheNextChunk) {
+    writeClip();
+    std::ifstream in(file(), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    const auto u32 = [&](std::size_t at) -> std::size_t {
+        if (at + 4 > bytes.size()) return 0;
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+        return p[0] | p[1] << 8 | p[2] << 16 | std::size_t{p[3]} << 24;
+    };
+    std::vector<int> framesPerRiff;
+    std::size_t riff = 0;
+    while (riff < bytes.size()) {
+        ASSERT_EQ(bytes.substr(riff, 4), "RIFF") << riff;
+        const std::size_t riffEnd = riff + 8 + u32(riff + 4);
+        ASSERT_LE(riffEnd, bytes.size());
+        int frames = 0;
+        std::size_t list = riff + 12;
+        for (; list < riffEnd; list += 8 + u32(list + 4)) {
+            ASSERT_EQ(bytes.substr(list, 4), "LIST") << list;
+            if (bytes.substr(list + 8, 4) != "movi") continue;
+            const std::size_t moviEnd = list + 8 + u32(list + 4);
+            std::size_t chunk = list + 12;
+            for (; chunk < moviEnd; chunk += 8 + (u32(chunk + 4) + 1) / 2 * 2) {
+                const std::string id = bytes.substr(chunk, 4);
+                ASSERT_TRUE(id == "00db" || id == "01wb" || id == "ix00" || id == "ix01")
+                    << id << " at " << chunk;
+                frames += id == "00db";
+            }
+            EXPECT_EQ(chunk, moviEnd);
+        }
+        EXPECT_EQ(list, riffEnd);
+        framesPerRiff.push_back(frames);
+        riff = riffEnd;
+    }
+    EXPECT_EQ(static_cast<int>(framesPerRiff.size()), segments_);
+    EXPECT_EQ(u32(48), static_cast<std::size_t>(framesPerRiff.front()));  // avih dwTotalFrames
+
+    std::size_t frames = 0;
+    const std::size_t superIndex = 212;
+    ASSERT_EQ(u32(superIndex + 12), static_cast<std::size_t>(segments_));
+    for (int k = 0; k < segments_; ++k) {
+        const std::size_t entry = superIndex + 32 + 16 * static_cast<std::size_t>(k);
+        const std::size_t chunk = u32(entry);  // below 4 GB here
+        ASSERT_EQ(bytes.substr(chunk, 4), "ix00") << k;
+        EXPECT_EQ(u32(entry + 8), 8 + u32(chunk + 4)) << k;
+        EXPECT_EQ(u32(entry + 12), u32(chunk + 12)) << k;
+        EXPECT_EQ(u32(entry + 12), static_cast<std::size_t>(framesPerRiff[k])) << k;
+        frames += u32(entry + 12);
+    }
+    EXPECT_EQ(frames, static_cast<std::size_t>(kFrames));
+
+    // The stream headers: scale, rate and the largest chunk of each stream.
+    const std::size_t video = bytes.find("strh") + 8;
+    const std::size_t audio = bytes.find("strh", video) + 8;
+    EXPECT_EQ(bytes.substr(audio, 4), "auds");
+    EXPECT_EQ(u32(video + 24) / u32(video + 20), 25u);
+    EXPECT_EQ(u32(video + 36), 200u * kHeight);
+    EXPECT_EQ(u32(audio + 20), 2u);  // one block: a 16-bit mono sample frame
+    EXPECT_EQ(u32(audio + 24) / u32(audio + 20), 8000u);
+    EXPECT_EQ(u32(audio + 36), 2u * kSamplesPerFrame);
+}
+
 TEST_F(AviWriterTest, RefusesWhatDoesNotMatchItsFormat) {
     AviWriter writer;
     ASSERT_TRUE(writer.open(file(), AviVideoFormat{kWidth, kHeight, 25, 1}));

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -160,19 +161,26 @@ TEST_F(ConverterTest, TheFolderFormLeavesItsFolderEndingWithASlash) {
 TEST_F(ConverterTest, FolderAndNameAreNeeded) {
     dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());
     form.Button1Click();
-    form.Edit1->setText(QString::fromStdString(out_.string() + "/"));
-    form.Button2Click();
-    ASSERT_EQ(dialogs.boxes().size(), 1u);
-    EXPECT_EQ(lastBox().kind, BoxKind::Warning);
-    EXPECT_EQ(lastBox().caption, "错误");
-    EXPECT_EQ(lastBox().text, "bmp文件路径和输出bmp文件名不能为空！");
-    EXPECT_EQ(form.phase(), TForm1::Phase::Idle);
-    EXPECT_TRUE(buttonsEnabled());
+    const std::string folder = out_.string() + "/";
+    for (auto [typedFolder, name] : {std::pair{folder, ""}, {"", "f"}, {"", ""}}) {
+        dialogs.clear();
+        form.Edit1->setText(QString::fromStdString(typedFolder));
+        form.Edit2->setText(QString::fromStdString(name));
+        form.Button2Click();
+        ASSERT_EQ(dialogs.boxes().size(), 1u) << typedFolder << "|" << name;
+        EXPECT_EQ(lastBox().kind, BoxKind::Warning);
+        EXPECT_EQ(lastBox().caption, "错误");
+        EXPECT_EQ(lastBox().text, "bmp文件路径和输出bmp文件名不能为空！");
+        EXPECT_EQ(form.phase(), TForm1::Phase::Idle);
+        EXPECT_TRUE(buttonsEnabled());
+    }
 }
 
 TEST_F(ConverterTest, ChosenFileIsShownAndAVideoIsNeeded) {
     dialogs.answerFile((folder() / "notes.txt").string());
     form.Button1Click();
+    ASSERT_EQ(dialogs.fileDialogs().size(), 1u);
+    EXPECT_EQ(dialogs.fileDialogs()[0].filter, "视频文件|*.avi;*.mpeg;*.mpg;*.dat;");
     EXPECT_EQ(form.Label1->text().toStdString(), "视频文件：" + (folder() / "notes.txt").string());
     form.Edit1->setText(QString::fromStdString(out_.string()));  // typed without the slash
     form.Edit2->setText(QStringLiteral("f"));
@@ -223,6 +231,8 @@ TEST_F(ConverterTest, ClosingDuringTheExportAsksFirst) {
             [&] { return form.phase() == TForm1::Phase::Completing; }));
         dialogs.answerQuestion(confirmed);
         QTimer::singleShot(0, &form, [&] { form.close(); });
+        // Closing again while the confirmed export ends its frame asks nothing more.
+        if (confirmed) QTimer::singleShot(0, &form, [&] { form.close(); });
         form.Timer1Timer();
         EXPECT_EQ(dialogs.boxes().front().kind, BoxKind::Question);
         EXPECT_EQ(form.phase(), TForm1::Phase::Idle);
@@ -236,6 +246,43 @@ TEST_F(ConverterTest, ClosingDuringTheExportAsksFirst) {
             EXPECT_EQ(lastBox().text, "创建BMP完成！");
         }
     }
+}
+
+// Preprocessing shows its progress and, once the whole video is in the
+// temporary file, that it waits for the end.
+TEST_F(ConverterTest, PreprocessingEndsAtAHundredPercentWaiting) {
+    start(media_tests::clipFolder() / "pal25.avi");
+    EXPECT_EQ(form.ProgressPanel1->format().toStdString(), "预处理 %p%");
+    ASSERT_TRUE(
+        media_tests::processEventsUntil([&] { return form.phase() == TForm1::Phase::Completing; }));
+    form.Timer2Timer();
+    EXPECT_EQ(form.ProgressPanel1->value(), 100);
+    EXPECT_EQ(form.ProgressPanel1->format().toStdString(), "等待预处理完成 %p%");
+    ASSERT_TRUE(waitUntilIdle());
+}
+
+// The preview shows each frame as it is written, in its own colours.
+TEST_F(ConverterTest, ThePreviewShowsTheFrameBeingWritten) {
+    form.Edit1->setText(QString::fromStdString(out_.string() + "/"));
+    form.Edit2->setText(QStringLiteral("f"));
+    tools_tests::AviBuilder builder(3, 2);
+    auto frame = [](int n) {  // rows of 3 pixels padded to 12 bytes, bottom row first
+        std::vector<std::uint8_t> bytes(24, 0);
+        for (int i = 0; i < 24; ++i)
+            if (i % 12 < 9) bytes[i] = static_cast<std::uint8_t>(40 * n + 7 * i);
+        return bytes;
+    };
+    builder.write(temp(), {{1024, 1024, 2048, {frame(0), frame(1)}}});
+    form.WMExport();
+    ASSERT_EQ(lastBox().text, "创建BMP完成！");
+    const QImage preview = form.Image1->pixmap().toImage();
+    ASSERT_EQ(preview.size(), QSize(3, 2));
+    const auto last = frame(1);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 3; ++x) {
+            const std::uint8_t* bgr = last.data() + (1 - y) * 12 + 3 * x;
+            EXPECT_EQ(preview.pixel(x, y), qRgb(bgr[2], bgr[1], bgr[0])) << x << "," << y;
+        }
 }
 
 TEST_F(ConverterTest, ExportFailuresAreReportedAndGiveTheButtonsBack) {

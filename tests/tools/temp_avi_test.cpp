@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -116,6 +117,7 @@ TEST_F(TempAviTest, DamagedFilesAreRefusedWithEmptyTables) {
         {"compressed", at32(188, 0x47504A4D), AviinitResult::Malformed},
         {"no frames", at32(140, 0), AviinitResult::Malformed},
         {"no chunks", at32(super + 12, 0), AviinitResult::Malformed},
+        {"not an index of indexes", at32(super + 8, 2 | 1u << 24), AviinitResult::Malformed},
         {"more chunks than the table", at32(super + 12, 26), AviinitResult::TooLong},
         {"chunks past the super index", at32(super + 12, 9), AviinitResult::Malformed},
         {"more frames than the table", at32(140, 10'001), AviinitResult::TooLong},
@@ -126,6 +128,7 @@ TEST_F(TempAviTest, DamagedFilesAreRefusedWithEmptyTables) {
         {"chunk past 4 GB", at32(super + 36, 1), AviinitResult::Malformed},
         {"not a standard index", text(1024, "junk"), AviinitResult::Malformed},
         {"not an index of chunks", at32(1024 + 8, 2 | 0u << 24), AviinitResult::Malformed},
+        {"fewer entries in use than frames", at32(1024 + 12, 2), AviinitResult::Malformed},
         {"frame larger than the picture", at32(firstEntry + 4, 25), AviinitResult::Malformed},
         {"frame past the end", at32(firstEntry, 0x10000000), AviinitResult::Malformed},
         {"base offset past the end", at32(1024 + 24, 1), AviinitResult::Malformed},
@@ -153,6 +156,65 @@ TEST_F(TempAviTest, KeyFrameFlagIsNotPartOfTheSize) {
     EXPECT_EQ(frames.avi().entry(0).size, 24u);
     ASSERT_TRUE(frames.readFrame(0));
     EXPECT_EQ(frames.picture().bits()[0], pattern(builder, 0)[0]);
+}
+
+// The tables' limits are reached, not passed: 25 chunks of 10,000 frames in
+// all are read to the last frame, wherever the super index lies in the 32
+// bytes searched.
+TEST_F(TempAviTest, TheTablesHoldTwentyFiveChunksOfTenThousandFrames) {
+    std::vector<ChunkPlan> chunks;
+    for (int k = 0; k < 25; ++k) {
+        const std::uint64_t at = 4096 + static_cast<std::uint64_t>(k) * 16384;
+        ChunkPlan chunk{at, at, at + 32 + 8 * 400, {}};
+        for (int n = 0; n < 400; ++n) chunk.frames.push_back(pattern(builder, k * 400 + n));
+        chunks.push_back(std::move(chunk));
+    }
+    for (std::uint64_t at : {AviBuilder::kSuperIndex, std::uint64_t{236}}) {
+        builder.superIndex = at;
+        builder.write(file(), chunks);
+        FrameExport frames;
+        ASSERT_EQ(frames.open(file()), AviinitResult::Ok) << at;
+        EXPECT_EQ(frames.frameCount(), 10'000);
+        EXPECT_EQ(frames.avi().chunkCount(), 25);
+        EXPECT_EQ(frames.avi().excel(10'000), 25);
+        ASSERT_TRUE(frames.readFrame(9'999));
+        const auto& picture = frames.picture();
+        EXPECT_EQ(std::vector<std::uint8_t>(picture.bits(), picture.bits() + picture.sizeBytes()),
+                  pattern(builder, 9'999));
+    }
+    builder.superIndex = 237;  // "indx" no longer wholly inside the bytes searched
+    builder.write(file(), chunks);
+    EXPECT_EQ(TempAvi().Aviinit(file()), AviinitResult::Malformed);
+}
+
+// A frame shorter than the picture (a dropped frame) leaves the rest black;
+// in a top-down format the first stored row is the picture's top row.
+TEST_F(TempAviTest, FramesAreReadAsTheFormatLaysThemOut) {
+    const std::vector<ChunkPlan> chunks = {
+        {1024, 1024, 2048, {pattern(builder, 0), std::vector<std::uint8_t>(12, 0x55)}}};
+    builder.write(file(), chunks);
+    {
+        FrameExport frames;
+        ASSERT_EQ(frames.open(file()), AviinitResult::Ok);
+        ASSERT_TRUE(frames.readFrame(0));
+        ASSERT_TRUE(frames.readFrame(1));
+        std::vector<std::uint8_t> expected(24, 0);
+        std::fill_n(expected.begin(), 12, 0x55);
+        const auto& picture = frames.picture();
+        EXPECT_EQ(std::vector<std::uint8_t>(picture.bits(), picture.bits() + picture.sizeBytes()),
+                  expected);
+    }
+    builder.write(file(), chunks);
+    AviBuilder::patch32(file(), 180, static_cast<std::uint32_t>(-2));
+    FrameExport frames;
+    ASSERT_EQ(frames.open(file()), AviinitResult::Ok);
+    const std::string prefix = (folder() / "name").string();
+    ASSERT_TRUE(frames.readFrame(0));
+    ASSERT_TRUE(frames.saveFrame(prefix, 0));
+    const auto stored = pattern(builder, 0);
+    std::vector<std::uint8_t> bottomUp(stored.begin() + 12, stored.end());
+    bottomUp.insert(bottomUp.end(), stored.begin(), stored.begin() + 12);
+    EXPECT_EQ(bmpPixels(framedump::bmpName(prefix, 0, 1)), bottomUp);
 }
 
 TEST_F(TempAviTest, FilesAreNumberedWithTheDigitsOfTheLastFrame) {
