@@ -85,15 +85,6 @@ void setList(QListWidget* list, const std::vector<std::string>& items, int curre
 
 }  // namespace
 
-bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) {
-    dialog_.SetFont(font);
-    dialog_.SetEffect(effect);
-    if (!dialog_.Execute(owner_)) return false;
-    font = dialog_.Font();
-    effect.Assign(dialog_.Effect());
-    return true;
-}
-
 TCaptionForm::TCaptionForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),

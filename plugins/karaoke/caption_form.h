@@ -9,10 +9,10 @@
 #include <QDialog>
 #include <memory>
 
-#include "plugins/engine/font_dialog.h"
 #include "plugins/karaoke/karaoke_renderer.h"
 #include "plugins/karaoke/karaoke_state.h"
 #include "plugins/shared/caption_exports.h"
+#include "plugins/shared/font_prompt.h"
 #include "plugins/shared/handler_guard.h"
 
 class QButtonGroup;
@@ -27,18 +27,6 @@ class QSpinBox;
 class QStatusBar;
 
 namespace karaoke {
-
-// The font-effect dialog AAFontDialog1, run over the caption form.
-class FontDialogPrompt : public FontEffectPrompt {
-public:
-    explicit FontDialogPrompt(QWidget* owner) : owner_(owner) { dialog_.AllowChangeFont = true; }
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override;
-    engine::TAAFontDialog& dialog() { return dialog_; }
-
-private:
-    QWidget* owner_;
-    engine::TAAFontDialog dialog_;
-};
 
 class TCaptionForm : public QDialog {
 public:
@@ -79,7 +67,7 @@ private:
     template <typename Handler>
     void handle(Handler&& handler);
 
-    FontDialogPrompt prompt_;
+    caption_plugin::FontDialogPrompt prompt_;  // AAFontDialog1
     KaraokeEngineRenderer renderer_;
     KaraokeState state_;
     caption_plugin::HandlerGuard guard_;

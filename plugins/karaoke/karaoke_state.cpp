@@ -39,7 +39,7 @@ platform::gdi::Font captionFont(Color colour) {
 
 }  // namespace
 
-KaraokeState::KaraokeState(FontEffectPrompt& prompt, KaraokeRenderer& renderer)
+KaraokeState::KaraokeState(caption_plugin::FontEffectPrompt& prompt, KaraokeRenderer& renderer)
     : prompt_(prompt), renderer_(renderer) {
     FormCreate();
 }

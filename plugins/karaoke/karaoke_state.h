@@ -25,6 +25,7 @@
 #include "platform/gdi/logical_font.h"
 #include "plugins/engine/effect.h"
 #include "plugins/karaoke/karaoke_slots.h"
+#include "plugins/shared/font_prompt.h"
 
 namespace karaoke {
 
@@ -100,15 +101,6 @@ struct LineLayout {
     LineRange line1, line2, line3;
 };
 
-// The dialog asks the user for a font and its effects.
-class FontEffectPrompt {
-public:
-    virtual ~FontEffectPrompt() = default;
-    // Starts from `font` and `effect`; false when cancelled (both untouched),
-    // true with both updated.
-    virtual bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) = 0;
-};
-
 class KaraokeState;
 
 // Draws the characters into the line pictures (the engine's work).
@@ -126,7 +118,7 @@ public:
 class KaraokeState {
 public:
     // The prompt and the renderer outlive the state.
-    KaraokeState(FontEffectPrompt& prompt, KaraokeRenderer& renderer);
+    KaraokeState(caption_plugin::FontEffectPrompt& prompt, KaraokeRenderer& renderer);
     KaraokeState(const KaraokeState&) = delete;
     KaraokeState& operator=(const KaraokeState&) = delete;
 
@@ -262,7 +254,7 @@ private:
     void storeTailStart();
     bool marginsLeaveRoom() const;
 
-    FontEffectPrompt& prompt_;
+    caption_plugin::FontEffectPrompt& prompt_;
     KaraokeRenderer& renderer_;
 };
 

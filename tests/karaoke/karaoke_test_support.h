@@ -28,7 +28,7 @@ using karaoke::KaraokeState;
 inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
 // Answers the font-effect dialog from a queue (empty: OK) and counts runs.
-class ScriptedPrompt : public karaoke::FontEffectPrompt {
+class ScriptedPrompt : public caption_plugin::FontEffectPrompt {
 public:
     bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override {
         ++runs;
