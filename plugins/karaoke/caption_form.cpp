@@ -329,38 +329,8 @@ void TCaptionForm::ExplorerClick() {
 }
 
 void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) {
-        setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            TCaptionForm* form;
-            ~Restore() {
-                QApplication::restoreOverrideCursor();
-                form->setEnabled(true);
-            }
-        } restore{this};
-        state_.btn_okClick();
-    }
+    if (state_.captionReady) caption_plugin::whileBusy(this, [this] { state_.btn_okClick(); });
     accept();
-}
-
-// ---- the exports' view of the dialog ----------------------------------------------
-
-KaraokeCaptionDialog::KaraokeCaptionDialog() : form_(std::make_unique<TCaptionForm>()) {}
-
-void KaraokeCaptionDialog::setParams(const common::PicCaptionParams& params) {
-    form_->state().params = params;
-}
-
-void KaraokeCaptionDialog::runModal() {
-    form_->exec();
-    form_->guard().rethrowIfFailed();
-}
-
-bool KaraokeCaptionDialog::captionReady() const { return form_->state().captionReady; }
-
-const common::PicCaptionResult& KaraokeCaptionDialog::result() const {
-    return form_->state().result;
 }
 
 }  // namespace karaoke

@@ -13,6 +13,7 @@
 #include "plugins/karaoke/karaoke_state.h"
 #include "plugins/shared/caption_exports.h"
 #include "plugins/shared/font_prompt.h"
+#include "plugins/shared/form_dialog.h"
 #include "plugins/shared/handler_guard.h"
 
 class QButtonGroup;
@@ -75,17 +76,6 @@ private:
 };
 
 // The dialog as the exports see it.
-class KaraokeCaptionDialog : public caption_plugin::CaptionDialog {
-public:
-    KaraokeCaptionDialog();
-    void setParams(const common::PicCaptionParams& params) override;
-    void runModal() override;
-    bool captionReady() const override;
-    const common::PicCaptionResult& result() const override;
-    TCaptionForm& form() { return *form_; }
-
-private:
-    std::unique_ptr<TCaptionForm> form_;
-};
+using KaraokeCaptionDialog = caption_plugin::FormCaptionDialog<TCaptionForm>;
 
 }  // namespace karaoke
