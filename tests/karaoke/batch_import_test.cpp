@@ -9,25 +9,24 @@
 #include <QTableWidget>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "common/handover_files.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
-#include "karaoke/last_frame.h"
-#include "karaoke/modal_script.h"
 #include "karaoke/style_test_support.h"
 #include "media/clip_folder.h"
 #include "platform/media/player.h"
 #include "support/editor_fixture.h"
+#include "support/last_frame.h"
+#include "support/modal_script.h"
 
 namespace {
 
-using karaoke_test::click;
-using karaoke_test::LastFrame;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
 using platform::gdi::Bitmap;
+using test_support::click;
+using test_support::LastFrame;
+using test_support::ModalScript;
+using test_support::onForm;
 
 // Pixels of the unsung (red) or sung (blue) caption in rows top..bottom.
 int captionPixels(const Bitmap& frame, int top, int bottom) {

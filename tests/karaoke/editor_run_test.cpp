@@ -9,28 +9,27 @@
 #include <QToolButton>
 #include <fstream>
 #include <memory>
-#include <mutex>
 
 #include "editor/document/karaoke_frame_file.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
-#include "karaoke/last_frame.h"
-#include "karaoke/modal_script.h"
 #include "media/clip_folder.h"
 #include "platform/gdi/canvas.h"
 #include "platform/media/player.h"
 #include "platform/text/gbk.h"
 #include "plugins/engine/aa_font.h"
 #include "support/editor_fixture.h"
+#include "support/last_frame.h"
+#include "support/modal_script.h"
 
 namespace {
 
-using karaoke_test::acceptFontDialog;
-using karaoke_test::click;
-using karaoke_test::LastFrame;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
 using platform::gdi::Bitmap;
+using test_support::acceptFontDialog;
+using test_support::click;
+using test_support::LastFrame;
+using test_support::ModalScript;
+using test_support::onForm;
 
 // The lyric 卡拉OK: its characters' start and end frames.
 struct Sung {

@@ -20,14 +20,14 @@
 #include "common/picture_stream.h"
 #include "common/plugin_call.h"
 #include "common/plugin_exports.h"
-#include "modal_script.h"
 #include "platform/gdi/handle_table.h"
 #include "platform/module/module.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/plugin_folder.h"
 
-using namespace karaoke_test;
+using namespace test_support;
 
 namespace {
 

@@ -12,10 +12,13 @@
 #include <QStatusBar>
 
 #include "karaoke_test_support.h"
-#include "modal_script.h"
 #include "plugins/karaoke/caption_form.h"
+#include "tests/support/modal_script.h"
 
 using namespace karaoke_test;
+using test_support::click;
+using test_support::ModalScript;
+using test_support::onForm;
 
 namespace {
 

@@ -17,10 +17,10 @@
 #include "platform/module/module.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
-#include "tests/karaoke/modal_script.h"
+#include "tests/support/modal_script.h"
 #include "tests/support/plugin_folder.h"
 
-using namespace karaoke_test;
+using namespace test_support;
 
 namespace {
 

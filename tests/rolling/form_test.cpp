@@ -20,12 +20,12 @@
 #include "plugins/engine/colour_swatch.h"
 #include "plugins/rolling/caption_form.h"
 #include "rolling_test_support.h"
-#include "tests/karaoke/modal_script.h"
+#include "tests/support/modal_script.h"
 
 using namespace rolling_test;
-using karaoke_test::click;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
+using test_support::click;
+using test_support::ModalScript;
+using test_support::onForm;
 
 namespace {
 

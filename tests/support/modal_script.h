@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-namespace karaoke_test {
+namespace test_support {
 
 // Steps run one by one on the modal window that is active; a step answers
 // true when it has done its part.  Clicks that open a window of their own
@@ -85,4 +85,4 @@ inline ModalScript::Step onForm(std::function<void(QWidget*)> action) {
     };
 }
 
-}  // namespace karaoke_test
+}  // namespace test_support
