@@ -19,10 +19,10 @@
 #include "common/kernels/mask_blend.h"
 #include "common/kernels/shadow_blend.h"
 #include "common/picture_stream.h"
-#include "platform/gdi/handle_table.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/rolling/rolling_state.h"
+#include "tests/support/host_frame.h"
 #include "tests/support/plugin_folder.h"
 
 namespace rolling_test {
@@ -95,15 +95,10 @@ public:
 class RollingFixture : public ::testing::Test {
 protected:
     void SetUp() override { makeFrame(720, 576); }
-    void TearDown() override { platform::gdi::handles::remove(frameHandle_); }
 
     void makeFrame(int width, int height, std::uint8_t value = 50) {
-        auto frame = std::make_shared<platform::gdi::SharedBitmap>();
-        frame->bitmap.reset(width, height, PixelFormat::Bgr24);
-        frame->bitmap.fill(value);
-        if (frameHandle_) platform::gdi::handles::remove(frameHandle_);
-        frameHandle_ = platform::gdi::handles::add(frame);
-        state_.params = {40, frameHandle_, 400000, 4000000000, 12000000, 30};
+        frame_.make(width, height, value);
+        state_.params = frame_.params();
         state_.FormShow();
     }
 
@@ -120,7 +115,7 @@ protected:
     ScriptedPrompt prompt_;
     BlockRenderer renderer_;
     RollingState state_{prompt_, renderer_};
-    platform::gdi::HBITMAP frameHandle_ = 0;
+    test_support::HostFrame frame_;
 };
 
 inline Bitmap readBlock(const common::PictureStreamReader& reader, std::int32_t offset, int width,
