@@ -6,38 +6,21 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 
 #include "karaoke_test_support.h"
 #include "plugins/karaoke/caption_form.h"
-#include "tests/support/modal_script.h"
+#include "tests/support/caption_form_fixture.h"
 
 using namespace karaoke_test;
 using test_support::click;
-using test_support::ModalScript;
-using test_support::onForm;
+using test_support::releaseOnFullSizePreview;
 
 namespace {
 
-class Form : public KaraokeFixture {
-protected:
-    void SetUp() override {
-        KaraokeFixture::SetUp();
-        form_ = std::make_unique<karaoke::TCaptionForm>();
-        form_->state().params = state_.params;
-    }
-    template <typename W>
-    W* child(const char* name) {
-        W* w = form_->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    std::unique_ptr<karaoke::TCaptionForm> form_;
-    ModalScript script_;
-};
+using Form = test_support::CaptionFormTest<karaoke::TCaptionForm, KaraokeFixture>;
 
 }  // namespace
 
@@ -87,21 +70,16 @@ TEST_F(Form, HasTheControlsWithTheirCaptionsAndDefaults) {
 }
 
 TEST_F(Form, ShowsTheFrameInAShrunkPreviewAndTheStatusText) {
-    script_.add(click("btn_Cancel"));
-    script_.start();
-    form_->exec();
+    run([](QWidget*) {});
     EXPECT_EQ(child<QLabel>("PICImage")->geometry(), QRect(37, 25, 362, 289));
     EXPECT_EQ(child<QStatusBar>("StatusBar1")->currentMessage(), " 图宽:720 图高:576  当前帧:30");
 }
 
 TEST_F(Form, ControlsRunTheirHandlersAndShowTheState) {
-    script_.add(onForm([](QWidget* w) {
+    run([](QWidget* w) {
         w->findChild<QSpinBox*>("Row_Value")->setValue(-1);
         w->findChild<QRadioButton*>("RowDouble")->click();
-    }));
-    script_.add(click("btn_Cancel"));
-    script_.start();
-    form_->exec();
+    });
     EXPECT_EQ(child<QSpinBox>("Row_Value")->value(), 10);
     EXPECT_EQ(child<QSpinBox>("Y_Value")->value(), 200);
     EXPECT_EQ(form_->state().controls.rowGroup, 1);
@@ -111,15 +89,7 @@ TEST_F(Form, ControlsRunTheirHandlersAndShowTheState) {
 
 TEST_F(Form, TheFullSizePreviewPicksTheColourUnderAnyButton) {
     script_.add(click("Explorer", true));
-    script_.add([](QWidget* w) {
-        if (w->objectName() != "ImageForm") return false;
-        QWidget* picture = w->findChild<QWidget*>("Image1");
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(7, 5), QPointF(7, 5),
-                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-        w->close();
-        return true;
-    });
+    script_.add(releaseOnFullSizePreview({7, 5}, Qt::RightButton));
     script_.add(click("btn_Cancel"));
     script_.start();
     form_->exec();

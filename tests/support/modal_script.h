@@ -3,6 +3,7 @@
 // Drives modal windows from a test.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
@@ -81,6 +82,22 @@ inline ModalScript::Step onForm(std::function<void(QWidget*)> action) {
     return [action](QWidget* w) {
         if (!isCaptionForm(w)) return false;
         action(w);
+        return true;
+    };
+}
+
+// A mouse button released at `at` over the picture of the full-size
+// preview, which is then closed; `look` sees the preview first.
+inline ModalScript::Step releaseOnFullSizePreview(QPointF at, Qt::MouseButton button,
+                                                  std::function<void(QWidget*)> look = {}) {
+    return [at, button, look](QWidget* w) {
+        if (w->objectName() != "ImageForm") return false;
+        if (look) look(w);
+        QWidget* picture = w->findChild<QWidget*>("Image1");
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(picture, &release);
+        w->close();
         return true;
     };
 }
