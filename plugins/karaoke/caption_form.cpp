@@ -19,7 +19,6 @@
 #include "platform/text/gbk.h"
 #include "plugins/karaoke/style_buttons.h"
 #include "plugins/shared/form_widgets.h"
-#include "plugins/shared/image_form.h"
 
 namespace karaoke {
 
@@ -56,24 +55,14 @@ void setList(QListWidget* list, const std::vector<std::string>& items, int curre
 }  // namespace
 
 TCaptionForm::TCaptionForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompt_(this),
-      state_(prompt_, renderer_),
-      guard_(this) {
-    setObjectName("CaptionForm");
-    setWindowTitle("卡拉OK字幕");
-    setFixedSize(kFormWidth, kFormHeight);
+    : CaptionForm(parent, "卡拉OK字幕", kFormWidth, kFormHeight) {
     build();
     bind();
     refresh();
 }
 
-TCaptionForm::~TCaptionForm() { state_.FormClose(); }
-
 void TCaptionForm::build() {
-    // The preview in a bevel of 420 x 320, the caption's rows, the help.
-    PICImage = caption_plugin::previewPicture(this);
+    // Under the preview: the caption's rows and the help.
     label(this, "当前字幕内容", {8, 334, 80, 20});
     TitleOne = named(new QLineEdit(this), "TitleOne", {92, 332, 336, 22});
     label(this, "第二、第三两行", {8, 360, 84, 20});
@@ -185,14 +174,6 @@ void TCaptionForm::build() {
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
 }
 
-template <typename Handler>
-void TCaptionForm::handle(Handler&& handler) {
-    guard_.run([&] {
-        handler();
-        refresh();
-    });
-}
-
 void TCaptionForm::bind() {
     bindStyleButtons(*this);
     const auto onValue = [this](QSpinBox* box, void (KaraokeState::*change)(int)) {
@@ -259,16 +240,6 @@ void TCaptionForm::bind() {
     onRow(CharList, &KaraokeState::CharListClick);
 }
 
-void TCaptionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    handle([&] {
-        state_.FormShow();
-        caption_plugin::placePreview(PICImage, state_.frameWidth(), state_.frameHeight());
-    });
-}
-
 void TCaptionForm::refresh() {
     const KaraokeState& s = state_;
     const KaraokeControls& c = s.controls;
@@ -317,20 +288,6 @@ void TCaptionForm::refresh() {
                                               platform::gdi::blueOf(c.colorShape)));
     Color_Shape->setPalette(palette);
     PICImage->setPixmap(QPixmap::fromImage(platform::gdi::toQImage(s.pictures.preview.view())));
-}
-
-void TCaptionForm::ExplorerClick() {
-    caption_plugin::TImageForm viewer(this, state_.pictures.preview.view(),
-                                      [this](platform::gdi::Color colour) {
-                                          state_.PickKeyColour(colour);
-                                          refresh();
-                                      });
-    viewer.exec();
-}
-
-void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) caption_plugin::whileBusy(this, [this] { state_.btn_okClick(); });
-    accept();
 }
 
 }  // namespace karaoke

@@ -3,18 +3,13 @@
 // TCaptionForm "卡拉OK字幕", the karaoke plug-in's modal dialog: a thin view
 // over KaraokeState.  Every control forwards its event to the state's
 // handler of the same name and then shows the state again; programmatic
-// updates fire no handler.  Handlers run through a guard, so an exception
-// closes the dialog and comes out of runModal for the export to report.
-
-#include <QDialog>
-#include <memory>
+// updates fire no handler.
 
 #include "plugins/karaoke/karaoke_renderer.h"
 #include "plugins/karaoke/karaoke_state.h"
-#include "plugins/shared/caption_exports.h"
+#include "plugins/shared/caption_form.h"
 #include "plugins/shared/font_prompt.h"
 #include "plugins/shared/form_dialog.h"
-#include "plugins/shared/handler_guard.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -29,21 +24,16 @@ class QStatusBar;
 
 namespace karaoke {
 
-class TCaptionForm : public QDialog {
+// The font-effect dialog AAFontDialog1 asks for the fonts and effects.
+class TCaptionForm
+    : public caption_plugin::CaptionForm<KaraokeState, caption_plugin::FontDialogPrompt,
+                                         KaraokeEngineRenderer> {
 public:
     explicit TCaptionForm(QWidget* parent = nullptr);
-    ~TCaptionForm() override;
 
-    KaraokeState& state() { return state_; }
-    caption_plugin::HandlerGuard& guard() { return guard_; }
-    // Shows the state in the controls (no handler runs).
-    void refresh();
-
-    void ExplorerClick();
-    void btn_okClick();
+    void refresh() override;
 
     // The controls, named as their object names.
-    QLabel* PICImage;
     QStatusBar* StatusBar1;
     QLineEdit *TitleOne, *TiTleTwo, *TiTleThree;
     QRadioButton *RowSingle, *RowDouble;
@@ -59,20 +49,9 @@ public:
     QPushButton *ReadText, *ReadWord, *ReadFrame, *CalcStopValue;
     QPushButton *SaveStyle, *LoadStyle, *ZalvoCreate, *WriteTiTle;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void build();
     void bind();
-    template <typename Handler>
-    void handle(Handler&& handler);
-
-    caption_plugin::FontDialogPrompt prompt_;  // AAFontDialog1
-    KaraokeEngineRenderer renderer_;
-    KaraokeState state_;
-    caption_plugin::HandlerGuard guard_;
-    bool shown_ = false;
 };
 
 // The dialog as the exports see it.

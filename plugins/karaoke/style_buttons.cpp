@@ -14,12 +14,8 @@ namespace {
 
 template <typename Handler>
 void onClick(TCaptionForm& form, QPushButton* button, Handler handler) {
-    QObject::connect(button, &QPushButton::clicked, &form, [&form, handler] {
-        form.guard().run([&] {
-            handler(form.state());
-            form.refresh();
-        });
-    });
+    QObject::connect(button, &QPushButton::clicked, &form,
+                     [&form, handler] { form.handle([&] { handler(form.state()); }); });
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
 #include "plugins/shared/form_widgets.h"
-#include "plugins/shared/image_form.h"
 
 namespace rolling {
 
@@ -77,25 +76,14 @@ std::optional<Color> FormPrompt::chooseColour(Color initial) {
     return engine::choosers().chooseColor(owner_, initial);
 }
 
-TCaptionForm::TCaptionForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompt_(this),
-      state_(prompt_, renderer_),
-      guard_(this) {
-    setObjectName("CaptionForm");
-    setWindowTitle(QString::fromUtf8(kTitle));
-    setFixedSize(kFormWidth, kFormHeight);
+TCaptionForm::TCaptionForm(QWidget* parent) : CaptionForm(parent, kTitle, kFormWidth, kFormHeight) {
     build();
     bind();
     refresh();
 }
 
-TCaptionForm::~TCaptionForm() { state_.FormClose(); }
-
 void TCaptionForm::build() {
-    // The preview in a bevel of 420 x 320, the caption text, the help.
-    PICImage = caption_plugin::previewPicture(this);
+    // Under the preview: the caption text and the help.
     label(this, "字幕内容", {8, 338, 60, 20});
     TiTleString = named(new QPlainTextEdit(this), "TiTleString", {70, 336, 358, 48});
     TiTleString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -173,14 +161,6 @@ void TCaptionForm::build() {
         box->findChild<QLineEdit*>()->installEventFilter(this);
 }
 
-template <typename Handler>
-void TCaptionForm::handle(Handler&& handler) {
-    guard_.run([&] {
-        handler();
-        refresh();
-    });
-}
-
 void TCaptionForm::bind() {
     const auto onValue = [this](QSpinBox* box, int RollingControls::*field) {
         connect(box, &QSpinBox::valueChanged, this,
@@ -240,16 +220,6 @@ bool TCaptionForm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-void TCaptionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    handle([&] {
-        state_.FormShow();
-        caption_plugin::placePreview(PICImage, state_.frameWidth(), state_.frameHeight());
-    });
-}
-
 void TCaptionForm::refresh() {
     const RollingState& s = state_;
     const RollingControls& c = s.controls;
@@ -275,20 +245,6 @@ void TCaptionForm::refresh() {
     btn_ok->setEnabled(s.okEnabled);
     StatusBar1->showMessage(QString::fromStdString(s.statusText));
     PICImage->setPixmap(QPixmap::fromImage(platform::gdi::toQImage(s.pictures.preview.view())));
-}
-
-void TCaptionForm::ExplorerClick() {
-    caption_plugin::TImageForm viewer(this, state_.pictures.preview.view(),
-                                      [this](platform::gdi::Color colour) {
-                                          state_.PickKeyColour(colour);
-                                          refresh();
-                                      });
-    viewer.exec();
-}
-
-void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) caption_plugin::whileBusy(this, [this] { state_.btn_okClick(); });
-    accept();
 }
 
 }  // namespace rolling
