@@ -197,26 +197,18 @@ void TCaptionForm::bind() {
     onValue(Import_Value, &KaraokeState::Import_ValueChange);
     onValue(Export_Value, &KaraokeState::Export_ValueChange);
 
-    const auto onCheck = [this](QCheckBox* box, void (KaraokeState::*click)(bool)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, click](bool checked) { handle([&] { (state_.*click)(checked); }); });
-    };
-    onCheck(ImportBox, &KaraokeState::ImportBoxClick);
-    onCheck(ExportBox, &KaraokeState::ExportBoxClick);
-    onCheck(Color_btn, &KaraokeState::Color_btnClick);
-    onCheck(VideoShow, &KaraokeState::VideoShowClick);
-    onCheck(ShowThree, &KaraokeState::ShowThreeClick);
+    bindCheck(ImportBox, &KaraokeState::ImportBoxClick);
+    bindCheck(ExportBox, &KaraokeState::ExportBoxClick);
+    bindCheck(Color_btn, &KaraokeState::Color_btnClick);
+    bindCheck(VideoShow, &KaraokeState::VideoShowClick);
+    bindCheck(ShowThree, &KaraokeState::ShowThreeClick);
 
-    const auto onClick = [this](QPushButton* b, void (KaraokeState::*click)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, click] { handle([&] { (state_.*click)(); }); });
-    };
-    onClick(Effect, &KaraokeState::EffectClick);
-    onClick(EndEffect, &KaraokeState::EndEffectClick);
-    onClick(ReadText, &KaraokeState::ReadTextClick);
-    onClick(ReadWord, &KaraokeState::ReadWordClick);
-    onClick(ReadFrame, &KaraokeState::ReadFrameClick);
-    onClick(CalcStopValue, &KaraokeState::CalcStopValueClick);
+    bindClick(Effect, &KaraokeState::EffectClick);
+    bindClick(EndEffect, &KaraokeState::EndEffectClick);
+    bindClick(ReadText, &KaraokeState::ReadTextClick);
+    bindClick(ReadWord, &KaraokeState::ReadWordClick);
+    bindClick(ReadFrame, &KaraokeState::ReadFrameClick);
+    bindClick(CalcStopValue, &KaraokeState::CalcStopValueClick);
     connect(Explorer, &QPushButton::clicked, this, [this] { handle([&] { ExplorerClick(); }); });
     connect(btn_ok, &QPushButton::clicked, this, [this] { guard_.run([&] { btn_okClick(); }); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -185,14 +185,10 @@ void TCaptionForm::bind() {
     onRadio(BColor, &RollingControls::bColor);
     onRadio(BColorStyle, &RollingControls::bColorStyle);
 
-    const auto onCheck = [this](QCheckBox* box, void (RollingState::*click)(bool)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, click](bool checked) { handle([&] { (state_.*click)(checked); }); });
-    };
-    onCheck(ImportAndExportBox, &RollingState::ImportAndExportBoxClick);
-    onCheck(RollOut, &RollingState::RollOutClick);
-    onCheck(FdaeOut, &RollingState::FdaeOutClick);
-    onCheck(Color_btn, &RollingState::Color_btnClick);
+    bindCheck(ImportAndExportBox, &RollingState::ImportAndExportBoxClick);
+    bindCheck(RollOut, &RollingState::RollOutClick);
+    bindCheck(FdaeOut, &RollingState::FdaeOutClick);
+    bindCheck(Color_btn, &RollingState::Color_btnClick);
 
     connect(BColor_Shape, &engine::TColourSwatch::mouseDown, this, [this](Qt::MouseButton b) {
         handle([&] { state_.BColor_ShapeMouseDown(b == Qt::LeftButton); });
@@ -203,7 +199,7 @@ void TCaptionForm::bind() {
                 platform::text::utf8ToGbk(TiTleString->toPlainText().toStdString()));
         });
     });
-    connect(Effect, &QPushButton::clicked, this, [this] { handle([&] { state_.EffectClick(); }); });
+    bindClick(Effect, &RollingState::EffectClick);
     connect(Explorer, &QPushButton::clicked, this, [this] { handle([&] { ExplorerClick(); }); });
     connect(btn_ok, &QPushButton::clicked, this, [this] { guard_.run([&] { btn_okClick(); }); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -78,6 +78,18 @@ protected:
     }
     ~CaptionForm() override { state_.FormClose(); }
 
+    // A check box's toggle, by the user or by a programmatic change outside
+    // refresh(), runs the state's handler.
+    void bindCheck(QCheckBox* box, void (State::*click)(bool)) {
+        connect(box, &QCheckBox::toggled, this,
+                [this, click](bool checked) { handle([&] { (state_.*click)(checked); }); });
+    }
+    // A button's click runs the state's handler.
+    void bindClick(QPushButton* button, void (State::*click)()) {
+        connect(button, &QPushButton::clicked, this,
+                [this, click] { handle([&] { (state_.*click)(); }); });
+    }
+
     void showEvent(QShowEvent* event) override {
         QDialog::showEvent(event);
         if (shown_) return;
