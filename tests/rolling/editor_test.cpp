@@ -16,12 +16,11 @@
 #include "editor/document/document_session.h"
 #include "editor/main_window.h"
 #include "editor/media/main_media.h"
-#include "media/clip_folder.h"
 #include "platform/media/player.h"
 #include "rolling_test_support.h"
-#include "support/editor_fixture.h"
 #include "support/last_frame.h"
 #include "support/modal_script.h"
+#include "support/plugin_in_editor.h"
 
 namespace {
 
@@ -55,12 +54,9 @@ bool samePixels(const Bitmap& a, const Bitmap& b) {
     return true;
 }
 
-class PellucorInEditor : public EditorSandbox {
+class PellucorInEditor : public PluginInEditor {
 protected:
-    void SetUp() override {
-        EditorSandbox::SetUp();
-        std::filesystem::copy_file(PELLUCOR_PLUGIN_PATH, folder() / "DLL" / "Pellucor.so");
-    }
+    PellucorInEditor() : PluginInEditor(PELLUCOR_PLUGIN_PATH) {}
     void seekFrame(TMain& main, int frame) {
         main.FilterGraph->seek(std::int64_t{frame} * main.media.FrameTime);
     }
@@ -75,12 +71,7 @@ TEST_F(PellucorInEditor, ACaptionMadeInTheEditorRollsOverTheClipOnItsFrames) {
     EXPECT_EQ(main.DLL->item(0, 0)->text(), QStringLiteral("单行滚动字幕"));
     EXPECT_EQ(main.DLL->item(0, 2)->text(), QStringLiteral("Pellucor.so"));
 
-    dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());
-    main.N3Click();
-    ASSERT_GT(main.media.FrameTime, 0);
-    dialogs.answerFile((folder() / "film.FYX").string());
-    main.N4Click();
-    main.DLL->setCurrentCell(0, 0);
+    ASSERT_NO_FATAL_FAILURE(openClipAndNewDocument(main));
     for (int i = 0; i < 5; ++i) main.BT_QJFrame->click();
 
     // From the right at 120 pixels a frame to (20, 205), three frames
