@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -20,6 +19,7 @@
 #include "plugins/shared/picture_ops.h"
 #include "tests/support/host_frame.h"
 #include "tests/support/plugin_folder.h"
+#include "tests/support/scripted_font_prompt.h"
 
 namespace karaoke_test {
 
@@ -27,25 +27,7 @@ using karaoke::KaraokeState;
 
 inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
-// Answers the font-effect dialog from a queue (empty: OK) and counts runs.
-class ScriptedPrompt : public caption_plugin::FontEffectPrompt {
-public:
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override {
-        ++runs;
-        fontsSeen.push_back(font);
-        bool ok = true;
-        if (!answers.empty()) {
-            ok = answers.front();
-            answers.pop_front();
-        }
-        if (ok && change) change(font, effect);
-        return ok;
-    }
-    std::deque<bool> answers;
-    std::function<void(platform::gdi::Font&, engine::TAAEffect&)> change;
-    std::vector<platform::gdi::Font> fontsSeen;
-    int runs = 0;
-};
+using ScriptedPrompt = test_support::ScriptedFontPrompt<>;
 
 // Characters of `glyphWidth` pixels a byte and `glyphHeight` high; the
 // pictures are the sizes the real renderer gives them, unsung filled with

@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +24,7 @@
 #include "plugins/rolling/rolling_state.h"
 #include "tests/support/host_frame.h"
 #include "tests/support/plugin_folder.h"
+#include "tests/support/scripted_font_prompt.h"
 
 namespace rolling_test {
 
@@ -33,28 +34,15 @@ using rolling::RollingState;
 
 inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
-// Answers the font-effect dialog (OK unless queued otherwise) and the
-// colour dialog from queues, and counts the runs.
-class ScriptedPrompt : public rolling::RollingPrompt {
+// Answers the font-effect dialog as the shared prompt does and the colour
+// dialog with one answer, and counts the colour dialog's runs.
+class ScriptedPrompt : public test_support::ScriptedFontPrompt<rolling::RollingPrompt> {
 public:
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override {
-        ++fontRuns;
-        bool ok = true;
-        if (!fontAnswers.empty()) {
-            ok = fontAnswers.front();
-            fontAnswers.pop_front();
-        }
-        if (ok && change) change(font, effect);
-        return ok;
-    }
     std::optional<platform::gdi::Color> chooseColour(platform::gdi::Color) override {
         ++colourRuns;
         return colourAnswer;
     }
-    std::deque<bool> fontAnswers;
-    std::function<void(platform::gdi::Font&, engine::TAAEffect&)> change;
     std::optional<platform::gdi::Color> colourAnswer;
-    int fontRuns = 0;
     int colourRuns = 0;
 };
 
