@@ -6,23 +6,19 @@
 #include "common/kernels/colour_key.h"
 #include "common/picture_record.h"
 #include "platform/gdi/canvas.h"
-#include "platform/ui/dialogs.h"
 #include "plugins/engine/aa_font.h"
 #include "plugins/shared/picture_ops.h"
+#include "plugins/shared/warning.h"
 
 namespace karaoke {
 
 namespace {
 
+using caption_plugin::warn;
 using platform::gdi::PixelFormat;
 
 // The line pictures' background: the face colour of buttons.
 constexpr platform::gdi::Color kButtonFace = 0xFF00000F;
-
-bool tell(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
-}
 
 // One pass over the characters with one font and effect.
 class GlyphPass {
@@ -162,11 +158,11 @@ bool KaraokeEngineRenderer::drawUnsung(KaraokeState& s) {
     GlyphPass pass(s, s.unsungFont, s.unsungEffect);
     for (int k = 1; k <= s.count(); ++k) {
         platform::gdi::TextSize size;
-        if (!pass.measure(s.slot(k).text(), size)) return tell(kRenderFailedText);
+        if (!pass.measure(s.slot(k).text(), size)) return warn(kRenderFailedText);
         s.glyphSizes[k] = {size.width, size.height};
     }
     Layout layout;
-    if (!layoutOf(s, layout)) return tell(kCaptionTooLargeText);
+    if (!layoutOf(s, layout)) return warn(kCaptionTooLargeText);
     KaraokePictures& p = s.pictures;
     makeLinePicture(p.unsung, layout.width, layout.height);
     makeMask(p.lineMask, layout.width, layout.height);
@@ -175,14 +171,14 @@ bool KaraokeEngineRenderer::drawUnsung(KaraokeState& s) {
         makeMask(p.thirdLineMask, layout.width, layout.lineHeight);
     }
     if (!drawCaption(s, pass, s.unsungKey, p.unsung, &p.lineMask, true, layout))
-        return tell(kRenderFailedText);
+        return warn(kRenderFailedText);
     return true;
 }
 
 bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
     GlyphPass pass(s, s.sungFont, s.sungEffect);
     Layout layout;
-    if (!layoutOf(s, layout)) return tell(kCaptionTooLargeText);
+    if (!layoutOf(s, layout)) return warn(kCaptionTooLargeText);
     KaraokePictures& p = s.pictures;
     makeLinePicture(p.sung, layout.width, layout.height);
     if (s.doubleLine()) {
@@ -190,7 +186,7 @@ bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
         makeMask(p.carriedMask, layout.width, layout.lineHeight);
     }
     if (!drawCaption(s, pass, s.sungKey, p.sung, nullptr, false, layout))
-        return tell(kRenderFailedText);
+        return warn(kRenderFailedText);
 
     // The carried line, sung, in the unsung key, from the right.
     if (s.doubleLine() && !s.carriedText.empty()) {
@@ -199,10 +195,10 @@ bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
         for (int k = n; k >= 1; --k) {
             platform::gdi::TextSize size;
             const std::string text = s.carriedTable.chars[k - 1].text();
-            if (!pass.measure(text, size)) return tell(kRenderFailedText);
+            if (!pass.measure(text, size)) return warn(kRenderFailedText);
             x -= size.width;
             if (!pass.draw(text, s.unsungKey, p.carried, &p.carriedMask, {x, 0}))
-                return tell(kRenderFailedText);
+                return warn(kRenderFailedText);
         }
     }
     return true;

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "common/kernels/rect_copy.h"
-#include "platform/ui/dialogs.h"
 #include "plugins/shared/picture_ops.h"
+#include "plugins/shared/warning.h"
 
 namespace karaoke {
 
@@ -179,11 +179,6 @@ void showTiming(KaraokeState& state, const Timing& t, bool second) {
     }
 }
 
-bool refuse(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
-}
-
 bool writeSingleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& file, const Timing& t,
                      const Fades& fades) {
     const KaraokePictures& p = state.pictures;
@@ -321,11 +316,11 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
             consistent = consistent && p.thirdLine.width() == p.unsung.width() &&
                          samePicture(p.thirdLine, p.thirdLineMask);
     }
-    if (!consistent) return refuse(caption_plugin::kWriteFailedText);
+    if (!consistent) return caption_plugin::warn(caption_plugin::kWriteFailedText);
 
     const Timing t = settleTiming(state, lines, second);
     showTiming(state, t, second);
-    if (t.n1 <= 0) return refuse(kNoFramesText);
+    if (t.n1 <= 0) return caption_plugin::warn(kNoFramesText);
 
     // Every offset of the stream is an int32.
     const std::int64_t w = p.unsung.width(), h = p.unsung.height();
@@ -334,7 +329,7 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
                                   ? 88 * (t.n1 + t.n2) + 5 * s + 2 * m + (t.n2 > 0 ? 2 * s + m : 0)
                                   : 88 * t.n1 + 2 * s + m;
     if (size > std::numeric_limits<std::int32_t>::max())
-        return refuse(caption_plugin::kWriteFailedText);
+        return caption_plugin::warn(caption_plugin::kWriteFailedText);
 
     const KaraokeControls& c = state.controls;
     Fades fades;

@@ -7,15 +7,16 @@
 #include "common/kernels/shadow_blend.h"
 #include "common/picture_record.h"
 #include "platform/text/gbk.h"
-#include "platform/ui/dialogs.h"
 #include "plugins/rolling/rolling_writer.h"
 #include "plugins/shared/host_frame.h"
 #include "plugins/shared/key_colour.h"
 #include "plugins/shared/picture_ops.h"
 #include "plugins/shared/preview_fit.h"
+#include "plugins/shared/warning.h"
 
 namespace rolling {
 
+using caption_plugin::warn;
 using platform::gdi::PixelFormat;
 
 Color captionKey(bool forced, Color forcedColour, const platform::gdi::Font& font,
@@ -44,11 +45,6 @@ platform::gdi::Font captionFont() {
     font.setSizePoints(24);
     font.color = platform::gdi::rgb(255, 255, 255);
     return font;
-}
-
-bool warn(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/ui/dialogs.h"
+#include "plugins/shared/warning.h"
 
 namespace rolling {
 
@@ -248,10 +248,7 @@ bool SavePIC(RollingState& state) {
 bool SavePIC(RollingState& state, caption_plugin::CaptionStreamFile& file) {
     state.result.produced = 0;
     const RollingStream s = streamOf(state);
-    if (!consistent(s)) {
-        platform::ui::dialogs().warning("", caption_plugin::kWriteFailedText);
-        return false;
-    }
+    if (!consistent(s)) return caption_plugin::warn(caption_plugin::kWriteFailedText);
     const RollCounts counts = rollCounts(s);
     if (!caption_plugin::streamFits(counts.total(), streamBytes(s, counts))) return false;
 

@@ -1,7 +1,7 @@
 #include "plugins/shared/font_prompt.h"
 
-#include "platform/ui/dialogs.h"
 #include "plugins/engine/engine_error.h"
+#include "plugins/shared/warning.h"
 
 namespace caption_plugin {
 
@@ -12,10 +12,7 @@ bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEf
         dialog_.SetEffect(effect);
         confirmed = dialog_.Execute(owner_);
     });
-    if (status != engine::TAAStatus::Ok) {
-        platform::ui::dialogs().warning("", kFontDialogFailedText);
-        return false;
-    }
+    if (status != engine::TAAStatus::Ok) return warn(kFontDialogFailedText);
     if (!confirmed) return false;
     font = dialog_.Font();
     effect.Assign(dialog_.Effect());
