@@ -5,8 +5,7 @@
 
 #include "common/kernels/colour_key.h"
 #include "common/picture_record.h"
-#include "platform/gdi/canvas.h"
-#include "plugins/engine/aa_font.h"
+#include "plugins/shared/effect_engine.h"
 #include "plugins/shared/picture_ops.h"
 #include "plugins/shared/warning.h"
 
@@ -24,19 +23,14 @@ constexpr platform::gdi::Color kButtonFace = 0xFF00000F;
 class GlyphPass {
 public:
     GlyphPass(KaraokeState& state, const platform::gdi::Font& font, const engine::TAAEffect& effect)
-        : state_(state), engine_(&canvas_) {
+        : state_(state), engine_(&state.pictures.glyph, font, effect) {
         state.pictures.glyph.reset(0, 0, PixelFormat::Bgr24);
         state.pictures.glyphMask.reset(0, 0, PixelFormat::Gray8);
-        canvas_.bitmap = &state.pictures.glyph;
-        canvas_.font = font;
-        canvas_.brush.style = platform::gdi::BrushStyle::Clear;
-        engine_.Effect().Assign(effect);
-        engine_.SetQuality(engine::aqHigh);
     }
 
     // The size the character takes; false when the engine cannot measure it.
     bool measure(const std::string& text, platform::gdi::TextSize& size) {
-        return engine_.TryTextExtent(text, size) == engine::TAAStatus::Ok;
+        return engine_.fontEx.TryTextExtent(text, size) == engine::TAAStatus::Ok;
     }
 
     // Draws one character on a glyph picture of the key colour and lays it
@@ -48,21 +42,21 @@ public:
         Bitmap& glyph = state_.pictures.glyph;
         glyph.reset(extent.width, extent.height, PixelFormat::Bgr24);
         caption_plugin::FillColor(glyph.view(), key);
-        if (engine_.TryDrawEffectText(0, 0, text) != engine::TAAStatus::Ok) return false;
+        if (engine_.fontEx.TryDrawEffectText(0, 0, text) != engine::TAAStatus::Ok) return false;
 
         // The coverage: the stroke's band with the text's ORed in.
-        const Bitmap& textMask = engine_.TextMask();
+        const Bitmap& textMask = engine_.fontEx.TextMask();
         Bitmap& glyphMask = state_.pictures.glyphMask;
         glyphMask.reset(textMask.width(), textMask.height(), PixelFormat::Gray8);
-        if (engine_.Effect().Path().Enabled()) {
-            caption_plugin::BlueBytes(engine_.StrokeMask().view(), glyphMask.view());
+        if (engine_.fontEx.Effect().Path().Enabled()) {
+            caption_plugin::BlueBytes(engine_.fontEx.StrokeMask().view(), glyphMask.view());
             caption_plugin::WriteEx24(textMask.view(), glyphMask.view(), {0, 0});
         } else {
             caption_plugin::BlueBytes(textMask.view(), glyphMask.view());
         }
         common::kernels::WriteBmp(glyph.view(), picture.view(), at, 100);
         if (mask) {
-            const engine::TAAPoint origin = engine_.TextOrigin();
+            const engine::TAAPoint origin = engine_.fontEx.TextOrigin();
             caption_plugin::WriteEx(glyphMask.view(), mask->view(),
                                     {at.x + origin.x, at.y + origin.y});
         }
@@ -71,8 +65,7 @@ public:
 
 private:
     KaraokeState& state_;
-    platform::gdi::Canvas canvas_;
-    engine::TAAFontEx engine_;
+    caption_plugin::EffectEngine engine_;
 };
 
 bool fits(long long width, long long height) {
