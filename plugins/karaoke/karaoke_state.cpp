@@ -2,25 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/text/gbk.h"
 #include "plugins/karaoke/karaoke_writer.h"
 #include "plugins/shared/host_frame.h"
 #include "plugins/shared/preview_fit.h"
 
 namespace karaoke {
-
-namespace {
-
-platform::gdi::Font captionFont(Color colour) {
-    platform::gdi::Font font;
-    font.logical.faceName = platform::text::utf8ToGbk("黑体");
-    font.logical.charset = platform::gdi::kGb2312Charset;
-    font.setSizePoints(22);
-    font.color = colour;
-    return font;
-}
-
-}  // namespace
 
 KaraokeState::KaraokeState(caption_plugin::FontEffectPrompt& prompt, KaraokeRenderer& renderer)
     : prompt_(prompt), renderer_(renderer) {
@@ -45,8 +31,8 @@ void KaraokeState::FormCreate() {
     lastEnd = 0;
     unsungEffect.Assign(engine::TAAEffect());
     sungEffect.Assign(engine::TAAEffect());
-    unsungFont = captionFont(platform::gdi::rgb(255, 0, 0));
-    sungFont = captionFont(platform::gdi::rgb(0, 0, 255));
+    unsungFont = caption_plugin::captionFont(22, platform::gdi::rgb(255, 0, 0));
+    sungFont = caption_plugin::captionFont(22, platform::gdi::rgb(0, 0, 255));
     aChar.clear();
     lastString.clear();
 }
