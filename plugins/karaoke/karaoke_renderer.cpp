@@ -5,6 +5,7 @@
 
 #include "common/kernels/colour_key.h"
 #include "common/picture_record.h"
+#include "plugins/karaoke/karaoke_keys.h"
 #include "plugins/shared/effect_engine.h"
 #include "plugins/shared/picture_ops.h"
 #include "plugins/shared/warning.h"
@@ -15,9 +16,6 @@ namespace {
 
 using caption_plugin::warn;
 using platform::gdi::PixelFormat;
-
-// The line pictures' background: the face colour of buttons.
-constexpr platform::gdi::Color kButtonFace = 0xFF00000F;
 
 // One pass over the characters with one font and effect.
 class GlyphPass {

@@ -288,11 +288,6 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
 }  // namespace
 
 bool SavePIC(KaraokeState& state) {
-    caption_plugin::CaptionStreamFile file;
-    return SavePIC(state, file);
-}
-
-bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
     state.result.produced = 0;
     const KaraokePictures& p = state.pictures;
     const bool doubleLine = state.doubleLine();
@@ -339,6 +334,7 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
     fades.fadeOut = c.exportBox;
     fades.outFrames = std::max(0, c.exportValue);
 
+    caption_plugin::CaptionStreamFile file;
     if (!file.create(state.result)) return false;
     const bool written = doubleLine ? writeDoubleLine(state, file, lines, t, fades, d)
                                     : writeSingleLine(state, file, t, fades);

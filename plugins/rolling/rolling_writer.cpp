@@ -241,17 +241,13 @@ bool consistent(const RollingStream& s) {
 }  // namespace
 
 bool SavePIC(RollingState& state) {
-    caption_plugin::CaptionStreamFile file;
-    return SavePIC(state, file);
-}
-
-bool SavePIC(RollingState& state, caption_plugin::CaptionStreamFile& file) {
     state.result.produced = 0;
     const RollingStream s = streamOf(state);
     if (!consistent(s)) return caption_plugin::warn(caption_plugin::kWriteFailedText);
     const RollCounts counts = rollCounts(s);
     if (!caption_plugin::streamFits(counts.total(), streamBytes(s, counts))) return false;
 
+    caption_plugin::CaptionStreamFile file;
     if (!file.create(state.result)) return false;
     for (const PicFrameRecord& record : rollingRecords(s, counts))
         if (!file.writeRecord(record)) return false;

@@ -33,7 +33,6 @@ class FontDialogPrompt : public FontEffectPrompt {
 public:
     explicit FontDialogPrompt(QWidget* owner) : owner_(owner) { dialog_.AllowChangeFont = true; }
     bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override;
-    engine::TAAFontDialog& dialog() { return dialog_; }
 
 private:
     QWidget* owner_;

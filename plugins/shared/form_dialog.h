@@ -27,7 +27,6 @@ public:
     }
     bool captionReady() const override { return form_->state().captionReady; }
     const common::PicCaptionResult& result() const override { return form_->state().result; }
-    Form& form() { return *form_; }
 
 private:
     std::unique_ptr<Form> form_;
