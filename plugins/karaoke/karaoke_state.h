@@ -184,6 +184,14 @@ public:
     // Recomputes the totals from the character table (the work of
     // longChange without a new wipe value).
     void recomputeTotals();
+    // The character list and the row-3 count from the character table,
+    // nothing selected.
+    void rebuildCharList();
+    // The first character selected, with its wipe frames; nothing without
+    // characters.
+    void selectFirstCharacter();
+    // No carried line.
+    void clearCarriedLine();
 
     // Lines of the current caption: line 1 ends at the first character not
     // in row 1 (all characters when row 2 is empty); line 2 runs while rows
@@ -191,6 +199,10 @@ public:
     // row 3 is not empty but no row-2 character follows); line 3 is the rest.
     LineLayout lineLayout() const;
     bool doubleLine() const { return controls.rowGroup == 1; }
+    // Double line with a row 2: the tail's timing counts.
+    bool rowTwoActive() const { return doubleLine() && !titleTwo.empty(); }
+    // The wipe frames of a line's characters (a negative count counts 0).
+    int wipeFrames(LineRange line) const;
     int count() const { return block.count; }
     KaraokeCharSlot& slot(int n) { return block.chars[n - 1]; }
     const KaraokeCharSlot& slot(int n) const { return block.chars[n - 1]; }
@@ -246,11 +258,7 @@ public:
 private:
     void disableOk() { enables.ok = false; }
     void clearCaptionReady();
-    void clearCarriedLine();
     void resetPreview();
-    void rebuildCharList();
-    void selectFirstCharacter();
-    bool rowTwoActive() const { return doubleLine() && !titleTwo.empty(); }
     void storeTailStart();
     bool marginsLeaveRoom() const;
 
