@@ -10,6 +10,7 @@
 
 namespace karaoke {
 
+using caption_plugin::sameSize;
 using common::PicFrameRecord;
 using platform::gdi::PixelFormat;
 
@@ -97,10 +98,6 @@ int heightOf(const KaraokeState& state, LineRange line) {
     int d = 0;
     for (int k = line.first; k <= line.last; ++k) d = std::max(d, state.glyphSizes[k].height);
     return d;
-}
-
-bool samePicture(const Bitmap& a, const Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height();
 }
 
 Bitmap copyOf(const Bitmap& picture) { return picture; }
@@ -298,18 +295,18 @@ bool SavePIC(KaraokeState& state) {
     // The pictures must be those of one rendering of this caption.
     int d = 0;
     for (int k = 1; k <= state.count(); ++k) d = std::max(d, state.glyphSizes[k].height);
-    bool consistent =
-        state.count() > 0 && !p.unsung.empty() && samePicture(p.unsung, p.sung) &&
-        samePicture(p.unsung, p.lineMask) && p.unsung.format() == PixelFormat::Bgr24 &&
-        p.sung.format() == PixelFormat::Bgr24 && p.lineMask.format() == PixelFormat::Gray8;
+    bool consistent = state.count() > 0 && !p.unsung.empty() && sameSize(p.unsung, p.sung) &&
+                      sameSize(p.unsung, p.lineMask) && p.unsung.format() == PixelFormat::Bgr24 &&
+                      p.sung.format() == PixelFormat::Bgr24 &&
+                      p.lineMask.format() == PixelFormat::Gray8;
     if (doubleLine) {
         consistent = consistent && p.unsung.height() == 2 * d + state.controls.rowSpacing;
         if (state.carriedFlag && !state.carriedText.empty())
             consistent = consistent && p.carried.width() == p.unsung.width() &&
-                         samePicture(p.carried, p.carriedMask);
+                         sameSize(p.carried, p.carriedMask);
         if (second && !state.titleThree.empty())
             consistent = consistent && p.thirdLine.width() == p.unsung.width() &&
-                         samePicture(p.thirdLine, p.thirdLineMask);
+                         sameSize(p.thirdLine, p.thirdLineMask);
     }
     if (!consistent) return caption_plugin::warn(caption_plugin::kWriteFailedText);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "plugins/shared/picture_ops.h"
 #include "plugins/shared/warning.h"
 
 namespace rolling {
@@ -222,18 +223,16 @@ RollingStream streamOf(RollingState& state) {
 
 namespace {
 
-bool samePicture(const Bitmap& a, const Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height();
-}
+using caption_plugin::sameSize;
 
 // The pictures must be those of one render.
 bool consistent(const RollingStream& s) {
     using platform::gdi::PixelFormat;
     if (s.caption->empty() || s.caption->format() != PixelFormat::Bgr24) return false;
-    if (!samePicture(*s.caption, *s.textMask) || s.textMask->format() != PixelFormat::Gray8)
+    if (!sameSize(*s.caption, *s.textMask) || s.textMask->format() != PixelFormat::Gray8)
         return false;
     if (s.shadow.on &&
-        (!samePicture(*s.caption, *s.shadowMask) || s.shadowMask->format() != PixelFormat::Gray8))
+        (!sameSize(*s.caption, *s.shadowMask) || s.shadowMask->format() != PixelFormat::Gray8))
         return false;
     return s.bandMode == kNoBand || s.band->format() == PixelFormat::Bgr24;
 }
