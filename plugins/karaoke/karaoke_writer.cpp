@@ -100,8 +100,6 @@ int heightOf(const KaraokeState& state, LineRange line) {
     return d;
 }
 
-Bitmap copyOf(const Bitmap& picture) { return picture; }
-
 // The 'G' records of one line: for each character with wipe frames, one
 // record per frame with the rectangle grown from `start`.  `pick` chooses
 // the pictures by the character's number.
@@ -213,7 +211,7 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
     const caption_plugin::Point carriedAt{0, d + row};
 
     // The pictures the two segments share.
-    Bitmap cu = copyOf(p.unsung), cs = copyOf(p.sung);
+    Bitmap cu = p.unsung, cs = p.sung;
     Bitmap cl(wi, hi, PixelFormat::Gray8);
     if (carried) {
         caption_plugin::PICCopyEX(cu.view(), p.carried.view(), d, wi, carriedAt);
@@ -221,9 +219,9 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
         caption_plugin::WriteEx(p.lineMask.view(), cl.view(), {0, 0});
         caption_plugin::WriteEx(p.carriedMask.view(), cl.view(), carriedAt);
     } else {
-        cl = copyOf(p.lineMask);
+        cl = p.lineMask;
     }
-    Bitmap hPicture = copyOf(p.unsung);  // line 1 sung over line 2 unsung
+    Bitmap hPicture = p.unsung;  // line 1 sung over line 2 unsung
     caption_plugin::PICCopyEX(hPicture.view(), p.sung.view(), h1, wi, {0, 0});
 
     const std::int64_t n1 = t.n1, n2 = t.n2;
@@ -253,7 +251,7 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
     if (n2 == 0) return true;
 
     // Line 3, when there is one, has replaced line 1 in the second segment.
-    Bitmap u2 = copyOf(hPicture), s2 = copyOf(p.sung), l2 = copyOf(p.lineMask);
+    Bitmap u2 = hPicture, s2 = p.sung, l2 = p.lineMask;
     if (!state.titleThree.empty()) {
         caption_plugin::PICCopyEX(u2.view(), p.thirdLine.view(), d, wi, {0, 0});
         caption_plugin::PICCopyEX(s2.view(), p.thirdLine.view(), d, wi, {0, 0});
