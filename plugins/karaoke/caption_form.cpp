@@ -272,8 +272,8 @@ void TCaptionForm::refresh() {
     StatusBar1->showMessage(QString::fromStdString(s.statusText));
     btn_ok->setEnabled(s.enables.ok);
     EndEffect->setEnabled(s.enables.endEffect);
-    CalcStopValue->setEnabled(s.enables.calcStopValue);
-    ZalvoCreate->setEnabled(s.enables.zalvoCreate);
+    CalcStopValue->setEnabled(s.frameFileLoaded);
+    ZalvoCreate->setEnabled(s.frameFileLoaded);
     QPalette palette = Color_Shape->palette();
     palette.setColor(QPalette::Window, QColor(platform::gdi::redOf(c.colorShape),
                                               platform::gdi::greenOf(c.colorShape),

@@ -60,12 +60,11 @@ struct KaraokeControls {
     Color colorShape = 0;    // the forced key colour
 };
 
-// Which of the controls that change their enabled state are enabled.
+// Which of the controls that change their enabled state are enabled
+// (CalcStopValue and ZalvoCreate: KaraokeState::frameFileLoaded).
 struct KaraokeEnables {
     bool ok = false;         // btn_ok
     bool endEffect = false;  // EndEffect
-    bool calcStopValue = false;
-    bool zalvoCreate = false;
 };
 
 // A rendered character's size, as the writer reads it.
@@ -250,6 +249,8 @@ public:
     bool styleLoading = false;    // a style file is being applied
     bool timeFrameMovesTail = true;
 
+    // A frame file is read and the lyrics are its lines: CalcStopValue and
+    // ZalvoCreate are enabled.
     bool frameFileLoaded = false;
     std::unique_ptr<timing::KaraokeFrameTable> frames;  // the file's table, once read
     std::int32_t nextStart = 0;

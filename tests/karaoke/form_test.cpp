@@ -12,6 +12,7 @@
 
 #include "karaoke_test_support.h"
 #include "plugins/karaoke/caption_form.h"
+#include "style_test_support.h"
 #include "tests/support/caption_form_fixture.h"
 
 using namespace karaoke_test;
@@ -98,4 +99,20 @@ TEST_F(Form, TheFullSizePreviewPicksTheColourUnderAnyButton) {
     EXPECT_EQ(form_->state().controls.colorShape, platform::gdi::rgb(bgr[2], bgr[1], bgr[0]));
     const QColor shown = child<QFrame>("Color_Shape")->palette().color(QPalette::Window);
     EXPECT_EQ(shown, QColor(bgr[2], bgr[1], bgr[0]));
+}
+
+TEST_F(Form, TheFrameFileButtonsWorkWhileAFrameFileIsLoaded) {
+    const auto enabled = [this] {
+        return std::pair{child<QPushButton>("CalcStopValue")->isEnabled(),
+                         child<QPushButton>("ZalvoCreate")->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::pair(false, false));
+    dialogs_.answerFile(writeSong(folder_ / "song.fra", {{1, "一二", 10}}));
+    form_->state().ReadFrameClick();
+    form_->refresh();
+    EXPECT_EQ(enabled(), std::pair(true, true));
+    dialogs_.answerFile(textFile("lyrics.txt", {"一二"}));
+    form_->state().ReadTextClick();  // new lyrics end the frame file's use
+    form_->refresh();
+    EXPECT_EQ(enabled(), std::pair(false, false));
 }
