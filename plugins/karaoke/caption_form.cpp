@@ -14,13 +14,11 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
-#include <limits>
 
 #include "platform/gdi/qt_image.h"
 #include "platform/text/gbk.h"
 #include "plugins/karaoke/style_buttons.h"
-#include "plugins/shared/image_form.h"
-#include "plugins/shared/preview_fit.h"
+#include "plugins/shared/form_widgets.h"
 
 namespace karaoke {
 
@@ -33,42 +31,13 @@ QString fromGbk(const std::string& gbk) {
     return QString::fromStdString(platform::text::gbkToUtf8(gbk));
 }
 
-template <typename W>
-W* named(W* widget, const char* name, QRect geometry) {
-    widget->setObjectName(name);
-    widget->setGeometry(geometry);
-    return widget;
-}
-
-QLabel* label(QWidget* parent, const char* text, QRect geometry) {
-    auto* l = new QLabel(QString::fromUtf8(text), parent);
-    l->setGeometry(geometry);
-    return l;
-}
-
-// A spin edit without limits (the handlers correct what must not be
-// negative), or with the given ones.
-QSpinBox* spin(QWidget* parent, const char* name, QRect geometry,
-               int lowest = std::numeric_limits<int>::min(),
-               int highest = std::numeric_limits<int>::max()) {
-    auto* box = named(new QSpinBox(parent), name, geometry);
-    box->setRange(lowest, highest);
-    return box;
-}
-
-QPushButton* button(QWidget* parent, const char* name, const char* text, QRect geometry) {
-    return named(new QPushButton(QString::fromUtf8(text), parent), name, geometry);
-}
-
-void setSpin(QSpinBox* box, int value) {
-    const QSignalBlocker block(box);
-    box->setValue(value);
-}
-
-void setCheck(QCheckBox* box, bool checked) {
-    const QSignalBlocker block(box);
-    box->setChecked(checked);
-}
+using caption_plugin::button;
+using caption_plugin::check;
+using caption_plugin::label;
+using caption_plugin::named;
+using caption_plugin::setCheck;
+using caption_plugin::setSpin;
+using caption_plugin::spin;
 
 // Rebuilds a list only when its items changed, keeping the selection shown.
 void setList(QListWidget* list, const std::vector<std::string>& items, int current) {
@@ -85,38 +54,15 @@ void setList(QListWidget* list, const std::vector<std::string>& items, int curre
 
 }  // namespace
 
-bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) {
-    dialog_.SetFont(font);
-    dialog_.SetEffect(effect);
-    if (!dialog_.Execute(owner_)) return false;
-    font = dialog_.Font();
-    effect.Assign(dialog_.Effect());
-    return true;
-}
-
 TCaptionForm::TCaptionForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompt_(this),
-      state_(prompt_, renderer_),
-      guard_(this) {
-    setObjectName("CaptionForm");
-    setWindowTitle("卡拉OK字幕");
-    setFixedSize(kFormWidth, kFormHeight);
+    : CaptionForm(parent, "卡拉OK字幕", kFormWidth, kFormHeight) {
     build();
     bind();
     refresh();
 }
 
-TCaptionForm::~TCaptionForm() { state_.FormClose(); }
-
 void TCaptionForm::build() {
-    // The preview, in a bevel of 420 x 320.
-    auto* bevel = named(new QFrame(this), "PreviewFrame", {8, 8, 420, 320});
-    bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    PICImage = named(new QLabel(this), "PICImage", {10, 10, 416, 316});
-    PICImage->setScaledContents(true);
-
+    // Under the preview: the caption's rows and the help.
     label(this, "当前字幕内容", {8, 334, 80, 20});
     TitleOne = named(new QLineEdit(this), "TitleOne", {92, 332, 336, 22});
     label(this, "第二、第三两行", {8, 360, 84, 20});
@@ -141,8 +87,8 @@ void TCaptionForm::build() {
     label(this, "点击歌词和前缀字符选定当前字幕内容", {440, 38, 260, 16});
     SingWord = named(new QListWidget(this), "SingWord", {440, 56, 176, 196});
     FirstWord = named(new QListWidget(this), "FirstWord", {620, 56, 80, 196});
-    VideoShow = named(new QCheckBox("分段，不显示", this), "VideoShow", {440, 256, 128, 20});
-    ShowThree = named(new QCheckBox("分段，不需切换", this), "ShowThree", {572, 256, 128, 20});
+    VideoShow = check(this, "VideoShow", "分段，不显示", {440, 256, 128, 20});
+    ShowThree = check(this, "ShowThree", "分段，不需切换", {572, 256, 128, 20});
     ReadFrame = button(this, "ReadFrame", "读帧参数文件", {440, 280, 124, 26});
     CalcStopValue = button(this, "CalcStopValue", "自动计算停留帧", {572, 280, 128, 26});
     FrameFileName = named(new QLabel(this), "FrameFileName", {440, 310, 260, 16});
@@ -202,17 +148,17 @@ void TCaptionForm::build() {
     label(this, "右边距", {850, 376, 44, 20});
     PRight = spin(this, "PRight", {896, 374, 62, 22});
     auto* fades = named(new QGroupBox("淡入淡出", this), "FadeGroup", {712, 400, 176, 72});
-    ImportBox = named(new QCheckBox("淡入", fades), "ImportBox", {8, 20, 56, 20});
+    ImportBox = check(fades, "ImportBox", "淡入", {8, 20, 56, 20});
     Import_Value = spin(fades, "Import_Value", {66, 18, 70, 22});
     label(fades, "帧", {140, 20, 20, 20});
-    ExportBox = named(new QCheckBox("淡出", fades), "ExportBox", {8, 46, 56, 20});
+    ExportBox = check(fades, "ExportBox", "淡出", {8, 46, 56, 20});
     Export_Value = spin(fades, "Export_Value", {66, 44, 70, 22});
     label(fades, "帧", {140, 46, 20, 20});
     label(this, "Alpha通道", {712, 480, 64, 20});
     Alpha = spin(this, "Alpha", {778, 478, 62, 22}, 0, 100);
     auto* keyLabel = label(this, "字\n幕\n强\n制\n底\n色", {900, 402, 16, 96});
     keyLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Color_btn = named(new QCheckBox(this), "Color_btn", {924, 410, 20, 20});
+    Color_btn = check(this, "Color_btn", "", {924, 410, 20, 20});
     Color_Shape = named(new QFrame(this), "Color_Shape", {924, 440, 25, 25});
     Color_Shape->setFrameStyle(QFrame::Box | QFrame::Plain);
     Color_Shape->setAutoFillBackground(true);
@@ -226,14 +172,6 @@ void TCaptionForm::build() {
 
     // Return in a spin edit changes its value only; no button is pressed.
     for (QPushButton* b : findChildren<QPushButton*>()) b->setAutoDefault(false);
-}
-
-template <typename Handler>
-void TCaptionForm::handle(Handler&& handler) {
-    guard_.run([&] {
-        handler();
-        refresh();
-    });
 }
 
 void TCaptionForm::bind() {
@@ -259,26 +197,18 @@ void TCaptionForm::bind() {
     onValue(Import_Value, &KaraokeState::Import_ValueChange);
     onValue(Export_Value, &KaraokeState::Export_ValueChange);
 
-    const auto onCheck = [this](QCheckBox* box, void (KaraokeState::*click)(bool)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, click](bool checked) { handle([&] { (state_.*click)(checked); }); });
-    };
-    onCheck(ImportBox, &KaraokeState::ImportBoxClick);
-    onCheck(ExportBox, &KaraokeState::ExportBoxClick);
-    onCheck(Color_btn, &KaraokeState::Color_btnClick);
-    onCheck(VideoShow, &KaraokeState::VideoShowClick);
-    onCheck(ShowThree, &KaraokeState::ShowThreeClick);
+    bindCheck(ImportBox, &KaraokeState::ImportBoxClick);
+    bindCheck(ExportBox, &KaraokeState::ExportBoxClick);
+    bindCheck(Color_btn, &KaraokeState::Color_btnClick);
+    bindCheck(VideoShow, &KaraokeState::VideoShowClick);
+    bindCheck(ShowThree, &KaraokeState::ShowThreeClick);
 
-    const auto onClick = [this](QPushButton* b, void (KaraokeState::*click)()) {
-        connect(b, &QPushButton::clicked, this,
-                [this, click] { handle([&] { (state_.*click)(); }); });
-    };
-    onClick(Effect, &KaraokeState::EffectClick);
-    onClick(EndEffect, &KaraokeState::EndEffectClick);
-    onClick(ReadText, &KaraokeState::ReadTextClick);
-    onClick(ReadWord, &KaraokeState::ReadWordClick);
-    onClick(ReadFrame, &KaraokeState::ReadFrameClick);
-    onClick(CalcStopValue, &KaraokeState::CalcStopValueClick);
+    bindClick(Effect, &KaraokeState::EffectClick);
+    bindClick(EndEffect, &KaraokeState::EndEffectClick);
+    bindClick(ReadText, &KaraokeState::ReadTextClick);
+    bindClick(ReadWord, &KaraokeState::ReadWordClick);
+    bindClick(ReadFrame, &KaraokeState::ReadFrameClick);
+    bindClick(CalcStopValue, &KaraokeState::CalcStopValueClick);
     connect(Explorer, &QPushButton::clicked, this, [this] { handle([&] { ExplorerClick(); }); });
     connect(btn_ok, &QPushButton::clicked, this, [this] { guard_.run([&] { btn_okClick(); }); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -300,18 +230,6 @@ void TCaptionForm::bind() {
     onRow(SingWord, &KaraokeState::SingWordClick);
     onRow(FirstWord, &KaraokeState::FirstWordClick);
     onRow(CharList, &KaraokeState::CharListClick);
-}
-
-void TCaptionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    handle([&] {
-        state_.FormShow();
-        const caption_plugin::PreviewBox box =
-            caption_plugin::fitPreview(state_.frameWidth(), state_.frameHeight());
-        PICImage->setGeometry(box.left, box.top, box.width, box.height);
-    });
 }
 
 void TCaptionForm::refresh() {
@@ -354,58 +272,14 @@ void TCaptionForm::refresh() {
     StatusBar1->showMessage(QString::fromStdString(s.statusText));
     btn_ok->setEnabled(s.enables.ok);
     EndEffect->setEnabled(s.enables.endEffect);
-    CalcStopValue->setEnabled(s.enables.calcStopValue);
-    ZalvoCreate->setEnabled(s.enables.zalvoCreate);
+    CalcStopValue->setEnabled(s.frameFileLoaded);
+    ZalvoCreate->setEnabled(s.frameFileLoaded);
     QPalette palette = Color_Shape->palette();
     palette.setColor(QPalette::Window, QColor(platform::gdi::redOf(c.colorShape),
                                               platform::gdi::greenOf(c.colorShape),
                                               platform::gdi::blueOf(c.colorShape)));
     Color_Shape->setPalette(palette);
     PICImage->setPixmap(QPixmap::fromImage(platform::gdi::toQImage(s.pictures.preview.view())));
-}
-
-void TCaptionForm::ExplorerClick() {
-    caption_plugin::TImageForm viewer(this, state_.pictures.preview.view(),
-                                      [this](platform::gdi::Color colour) {
-                                          state_.PickKeyColour(colour);
-                                          refresh();
-                                      });
-    viewer.exec();
-}
-
-void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) {
-        setEnabled(false);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        struct Restore {
-            TCaptionForm* form;
-            ~Restore() {
-                QApplication::restoreOverrideCursor();
-                form->setEnabled(true);
-            }
-        } restore{this};
-        state_.btn_okClick();
-    }
-    accept();
-}
-
-// ---- the exports' view of the dialog ----------------------------------------------
-
-KaraokeCaptionDialog::KaraokeCaptionDialog() : form_(std::make_unique<TCaptionForm>()) {}
-
-void KaraokeCaptionDialog::setParams(const common::PicCaptionParams& params) {
-    form_->state().params = params;
-}
-
-void KaraokeCaptionDialog::runModal() {
-    form_->exec();
-    form_->guard().rethrowIfFailed();
-}
-
-bool KaraokeCaptionDialog::captionReady() const { return form_->state().captionReady; }
-
-const common::PicCaptionResult& KaraokeCaptionDialog::result() const {
-    return form_->state().result;
 }
 
 }  // namespace karaoke

@@ -3,17 +3,13 @@
 // TCaptionForm "卡拉OK字幕", the karaoke plug-in's modal dialog: a thin view
 // over KaraokeState.  Every control forwards its event to the state's
 // handler of the same name and then shows the state again; programmatic
-// updates fire no handler.  Handlers run through a guard, so an exception
-// closes the dialog and comes out of runModal for the export to report.
+// updates fire no handler.
 
-#include <QDialog>
-#include <memory>
-
-#include "plugins/engine/font_dialog.h"
 #include "plugins/karaoke/karaoke_renderer.h"
 #include "plugins/karaoke/karaoke_state.h"
-#include "plugins/shared/caption_exports.h"
-#include "plugins/shared/handler_guard.h"
+#include "plugins/shared/caption_form.h"
+#include "plugins/shared/font_prompt.h"
+#include "plugins/shared/form_dialog.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -28,33 +24,16 @@ class QStatusBar;
 
 namespace karaoke {
 
-// The font-effect dialog AAFontDialog1, run over the caption form.
-class FontDialogPrompt : public FontEffectPrompt {
-public:
-    explicit FontDialogPrompt(QWidget* owner) : owner_(owner) { dialog_.AllowChangeFont = true; }
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override;
-    engine::TAAFontDialog& dialog() { return dialog_; }
-
-private:
-    QWidget* owner_;
-    engine::TAAFontDialog dialog_;
-};
-
-class TCaptionForm : public QDialog {
+// The font-effect dialog AAFontDialog1 asks for the fonts and effects.
+class TCaptionForm
+    : public caption_plugin::CaptionForm<KaraokeState, caption_plugin::FontDialogPrompt,
+                                         KaraokeEngineRenderer> {
 public:
     explicit TCaptionForm(QWidget* parent = nullptr);
-    ~TCaptionForm() override;
 
-    KaraokeState& state() { return state_; }
-    caption_plugin::HandlerGuard& guard() { return guard_; }
-    // Shows the state in the controls (no handler runs).
-    void refresh();
-
-    void ExplorerClick();
-    void btn_okClick();
+    void refresh() override;
 
     // The controls, named as their object names.
-    QLabel* PICImage;
     QStatusBar* StatusBar1;
     QLineEdit *TitleOne, *TiTleTwo, *TiTleThree;
     QRadioButton *RowSingle, *RowDouble;
@@ -70,34 +49,12 @@ public:
     QPushButton *ReadText, *ReadWord, *ReadFrame, *CalcStopValue;
     QPushButton *SaveStyle, *LoadStyle, *ZalvoCreate, *WriteTiTle;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void build();
     void bind();
-    template <typename Handler>
-    void handle(Handler&& handler);
-
-    FontDialogPrompt prompt_;
-    KaraokeEngineRenderer renderer_;
-    KaraokeState state_;
-    caption_plugin::HandlerGuard guard_;
-    bool shown_ = false;
 };
 
 // The dialog as the exports see it.
-class KaraokeCaptionDialog : public caption_plugin::CaptionDialog {
-public:
-    KaraokeCaptionDialog();
-    void setParams(const common::PicCaptionParams& params) override;
-    void runModal() override;
-    bool captionReady() const override;
-    const common::PicCaptionResult& result() const override;
-    TCaptionForm& form() { return *form_; }
-
-private:
-    std::unique_ptr<TCaptionForm> form_;
-};
+using KaraokeCaptionDialog = caption_plugin::FormCaptionDialog<TCaptionForm>;
 
 }  // namespace karaoke

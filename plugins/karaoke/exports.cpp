@@ -17,27 +17,4 @@ caption_plugin::CaptionExports& exports() {
 
 }  // namespace
 
-std::int32_t PICGetPluginInfo(common::PicPluginInfo* info) {
-    try {
-        return exports().getPluginInfo(info);
-    } catch (...) {
-        return 1;
-    }
-}
-
-std::int32_t PICGetCaption(const common::PicCaptionParams* params,
-                           common::PicCaptionResult* result) {
-    try {
-        return exports().getCaption(params, result);
-    } catch (...) {
-        return 1;
-    }
-}
-
-std::int32_t PICCloseForm() {
-    try {
-        return exports().closeForm();
-    } catch (...) {
-        return 1;
-    }
-}
+VELLUMINAR_CAPTION_EXPORTS(exports)

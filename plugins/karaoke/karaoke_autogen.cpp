@@ -95,8 +95,7 @@ int ZalvoCreateClick(KaraokeState& s) {
     int file = 1;
     bool hadRow2 = false, hadRow3 = false;
     s.lastEnd = 0;
-    s.carriedText.clear();
-    s.carriedTable = KaraokeCarriedTable{};
+    s.clearCarriedLine();
 
     while (index < lines) {
         // An empty lyric item starts no caption of its own.

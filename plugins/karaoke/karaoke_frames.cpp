@@ -60,8 +60,6 @@ void KaraokeState::ReadFrameClick() {
     aChar.clear();
     frameFileName = "帧参数文件 " + std::filesystem::path(*path).filename().string();
     frameFileLoaded = true;
-    enables.calcStopValue = true;
-    enables.zalvoCreate = true;
     lastEnd = 0;
     nextStart = 0;
 }

@@ -6,9 +6,12 @@
 
 namespace karaoke {
 
-// The button-face system colour that the key starts from while the stroke
-// is on; taken as its bytes (red 15), it gives the key RGB(25, 10, 10).
-inline constexpr platform::gdi::Color kStrokeKeyBase = 0xFF00000F;
+// The button-face system colour: the line pictures' background, resolved
+// to its RGB when they are filled.
+inline constexpr platform::gdi::Color kButtonFace = 0xFF00000F;
+// The colour the key starts from while the stroke is on: the button face
+// taken as its bytes (red 15), which gives the key RGB(25, 10, 10).
+inline constexpr platform::gdi::Color kStrokeKeyBase = kButtonFace;
 
 // The key colour of one appearance of the caption: the forced colour, or
 // the one near the stroke's stand-in, the gradient's middle or the font

@@ -44,8 +44,6 @@ void KaraokeState::ReadTextClick() {
         ui().warning("", "歌词文本已经改变，帧参数文件不起作用了！");
         frameFileLoaded = false;
         frameFileName.clear();
-        enables.calcStopValue = false;
-        enables.zalvoCreate = false;
     }
 }
 

@@ -5,42 +5,30 @@
 
 #include "common/kernels/colour_key.h"
 #include "common/picture_record.h"
-#include "platform/gdi/canvas.h"
-#include "platform/ui/dialogs.h"
-#include "plugins/engine/aa_font.h"
+#include "plugins/karaoke/karaoke_keys.h"
+#include "plugins/shared/effect_engine.h"
 #include "plugins/shared/picture_ops.h"
+#include "plugins/shared/warning.h"
 
 namespace karaoke {
 
 namespace {
 
+using caption_plugin::warn;
 using platform::gdi::PixelFormat;
-
-// The line pictures' background: the face colour of buttons.
-constexpr platform::gdi::Color kButtonFace = 0xFF00000F;
-
-bool tell(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
-}
 
 // One pass over the characters with one font and effect.
 class GlyphPass {
 public:
     GlyphPass(KaraokeState& state, const platform::gdi::Font& font, const engine::TAAEffect& effect)
-        : state_(state), engine_(&canvas_) {
+        : state_(state), engine_(&state.pictures.glyph, font, effect) {
         state.pictures.glyph.reset(0, 0, PixelFormat::Bgr24);
         state.pictures.glyphMask.reset(0, 0, PixelFormat::Gray8);
-        canvas_.bitmap = &state.pictures.glyph;
-        canvas_.font = font;
-        canvas_.brush.style = platform::gdi::BrushStyle::Clear;
-        engine_.Effect().Assign(effect);
-        engine_.SetQuality(engine::aqHigh);
     }
 
     // The size the character takes; false when the engine cannot measure it.
     bool measure(const std::string& text, platform::gdi::TextSize& size) {
-        return engine_.TryTextExtent(text, size) == engine::TAAStatus::Ok;
+        return engine_.fontEx.TryTextExtent(text, size) == engine::TAAStatus::Ok;
     }
 
     // Draws one character on a glyph picture of the key colour and lays it
@@ -52,21 +40,21 @@ public:
         Bitmap& glyph = state_.pictures.glyph;
         glyph.reset(extent.width, extent.height, PixelFormat::Bgr24);
         caption_plugin::FillColor(glyph.view(), key);
-        if (engine_.TryDrawEffectText(0, 0, text) != engine::TAAStatus::Ok) return false;
+        if (engine_.fontEx.TryDrawEffectText(0, 0, text) != engine::TAAStatus::Ok) return false;
 
         // The coverage: the stroke's band with the text's ORed in.
-        const Bitmap& textMask = engine_.TextMask();
+        const Bitmap& textMask = engine_.fontEx.TextMask();
         Bitmap& glyphMask = state_.pictures.glyphMask;
         glyphMask.reset(textMask.width(), textMask.height(), PixelFormat::Gray8);
-        if (engine_.Effect().Path().Enabled()) {
-            caption_plugin::BlueBytes(engine_.StrokeMask().view(), glyphMask.view());
+        if (engine_.fontEx.Effect().Path().Enabled()) {
+            caption_plugin::BlueBytes(engine_.fontEx.StrokeMask().view(), glyphMask.view());
             caption_plugin::WriteEx24(textMask.view(), glyphMask.view(), {0, 0});
         } else {
             caption_plugin::BlueBytes(textMask.view(), glyphMask.view());
         }
         common::kernels::WriteBmp(glyph.view(), picture.view(), at, 100);
         if (mask) {
-            const engine::TAAPoint origin = engine_.TextOrigin();
+            const engine::TAAPoint origin = engine_.fontEx.TextOrigin();
             caption_plugin::WriteEx(glyphMask.view(), mask->view(),
                                     {at.x + origin.x, at.y + origin.y});
         }
@@ -75,8 +63,7 @@ public:
 
 private:
     KaraokeState& state_;
-    platform::gdi::Canvas canvas_;
-    engine::TAAFontEx engine_;
+    caption_plugin::EffectEngine engine_;
 };
 
 bool fits(long long width, long long height) {
@@ -162,11 +149,11 @@ bool KaraokeEngineRenderer::drawUnsung(KaraokeState& s) {
     GlyphPass pass(s, s.unsungFont, s.unsungEffect);
     for (int k = 1; k <= s.count(); ++k) {
         platform::gdi::TextSize size;
-        if (!pass.measure(s.slot(k).text(), size)) return tell(kRenderFailedText);
+        if (!pass.measure(s.slot(k).text(), size)) return warn(kRenderFailedText);
         s.glyphSizes[k] = {size.width, size.height};
     }
     Layout layout;
-    if (!layoutOf(s, layout)) return tell(kCaptionTooLargeText);
+    if (!layoutOf(s, layout)) return warn(kCaptionTooLargeText);
     KaraokePictures& p = s.pictures;
     makeLinePicture(p.unsung, layout.width, layout.height);
     makeMask(p.lineMask, layout.width, layout.height);
@@ -175,14 +162,14 @@ bool KaraokeEngineRenderer::drawUnsung(KaraokeState& s) {
         makeMask(p.thirdLineMask, layout.width, layout.lineHeight);
     }
     if (!drawCaption(s, pass, s.unsungKey, p.unsung, &p.lineMask, true, layout))
-        return tell(kRenderFailedText);
+        return warn(kRenderFailedText);
     return true;
 }
 
 bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
     GlyphPass pass(s, s.sungFont, s.sungEffect);
     Layout layout;
-    if (!layoutOf(s, layout)) return tell(kCaptionTooLargeText);
+    if (!layoutOf(s, layout)) return warn(kCaptionTooLargeText);
     KaraokePictures& p = s.pictures;
     makeLinePicture(p.sung, layout.width, layout.height);
     if (s.doubleLine()) {
@@ -190,7 +177,7 @@ bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
         makeMask(p.carriedMask, layout.width, layout.lineHeight);
     }
     if (!drawCaption(s, pass, s.sungKey, p.sung, nullptr, false, layout))
-        return tell(kRenderFailedText);
+        return warn(kRenderFailedText);
 
     // The carried line, sung, in the unsung key, from the right.
     if (s.doubleLine() && !s.carriedText.empty()) {
@@ -199,10 +186,10 @@ bool KaraokeEngineRenderer::drawSung(KaraokeState& s) {
         for (int k = n; k >= 1; --k) {
             platform::gdi::TextSize size;
             const std::string text = s.carriedTable.chars[k - 1].text();
-            if (!pass.measure(text, size)) return tell(kRenderFailedText);
+            if (!pass.measure(text, size)) return warn(kRenderFailedText);
             x -= size.width;
             if (!pass.draw(text, s.unsungKey, p.carried, &p.carriedMask, {x, 0}))
-                return tell(kRenderFailedText);
+                return warn(kRenderFailedText);
         }
     }
     return true;

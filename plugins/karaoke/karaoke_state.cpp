@@ -1,45 +1,14 @@
 #include "plugins/karaoke/karaoke_state.h"
 
 #include <algorithm>
-#include <cstring>
-#include <mutex>
 
-#include "platform/text/gbk.h"
 #include "plugins/karaoke/karaoke_writer.h"
+#include "plugins/shared/host_frame.h"
 #include "plugins/shared/preview_fit.h"
 
 namespace karaoke {
 
-namespace {
-
-// A copy of the editor's frame as a 24-bit picture, rows top first.
-void copyFrame(const Bitmap& source, Bitmap& frame) {
-    frame.reset(source.width(), source.height(), platform::gdi::PixelFormat::Bgr24);
-    if (source.empty()) return;
-    for (int y = 0; y < source.height(); ++y) {
-        const std::uint8_t* from = source.row(y);
-        std::uint8_t* to = frame.row(y);
-        if (source.format() == platform::gdi::PixelFormat::Bgr24) {
-            std::memcpy(to, from, static_cast<std::size_t>(source.width()) * 3);
-        } else {
-            for (int x = 0; x < source.width(); ++x)
-                to[3 * x] = to[3 * x + 1] = to[3 * x + 2] = from[x];
-        }
-    }
-}
-
-platform::gdi::Font captionFont(Color colour) {
-    platform::gdi::Font font;
-    font.logical.faceName = platform::text::utf8ToGbk("黑体");
-    font.logical.charset = platform::gdi::kGb2312Charset;
-    font.setSizePoints(22);
-    font.color = colour;
-    return font;
-}
-
-}  // namespace
-
-KaraokeState::KaraokeState(FontEffectPrompt& prompt, KaraokeRenderer& renderer)
+KaraokeState::KaraokeState(caption_plugin::FontEffectPrompt& prompt, KaraokeRenderer& renderer)
     : prompt_(prompt), renderer_(renderer) {
     FormCreate();
 }
@@ -62,19 +31,14 @@ void KaraokeState::FormCreate() {
     lastEnd = 0;
     unsungEffect.Assign(engine::TAAEffect());
     sungEffect.Assign(engine::TAAEffect());
-    unsungFont = captionFont(platform::gdi::rgb(255, 0, 0));
-    sungFont = captionFont(platform::gdi::rgb(0, 0, 255));
+    unsungFont = caption_plugin::captionFont(22, platform::gdi::rgb(255, 0, 0));
+    sungFont = caption_plugin::captionFont(22, platform::gdi::rgb(0, 0, 255));
     aChar.clear();
     lastString.clear();
 }
 
 void KaraokeState::FormShow() {
-    if (auto shared = common::frameBitmap(params)) {
-        std::lock_guard guard(shared->lock);
-        copyFrame(shared->bitmap, pictures.frame);
-    } else {
-        pictures.frame.reset(0, 0, platform::gdi::PixelFormat::Bgr24);
-    }
+    caption_plugin::copyHostFrame(params, pictures.frame);
     pictures.preview = pictures.frame;
     statusText = caption_plugin::frameStatusText(frameWidth(), frameHeight(), currentFrame());
 }

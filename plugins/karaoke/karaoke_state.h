@@ -25,6 +25,7 @@
 #include "platform/gdi/logical_font.h"
 #include "plugins/engine/effect.h"
 #include "plugins/karaoke/karaoke_slots.h"
+#include "plugins/shared/font_prompt.h"
 
 namespace karaoke {
 
@@ -59,12 +60,11 @@ struct KaraokeControls {
     Color colorShape = 0;    // the forced key colour
 };
 
-// Which of the controls that change their enabled state are enabled.
+// Which of the controls that change their enabled state are enabled
+// (CalcStopValue and ZalvoCreate: KaraokeState::frameFileLoaded).
 struct KaraokeEnables {
     bool ok = false;         // btn_ok
     bool endEffect = false;  // EndEffect
-    bool calcStopValue = false;
-    bool zalvoCreate = false;
 };
 
 // A rendered character's size, as the writer reads it.
@@ -100,15 +100,6 @@ struct LineLayout {
     LineRange line1, line2, line3;
 };
 
-// The dialog asks the user for a font and its effects.
-class FontEffectPrompt {
-public:
-    virtual ~FontEffectPrompt() = default;
-    // Starts from `font` and `effect`; false when cancelled (both untouched),
-    // true with both updated.
-    virtual bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) = 0;
-};
-
 class KaraokeState;
 
 // Draws the characters into the line pictures (the engine's work).
@@ -126,7 +117,7 @@ public:
 class KaraokeState {
 public:
     // The prompt and the renderer outlive the state.
-    KaraokeState(FontEffectPrompt& prompt, KaraokeRenderer& renderer);
+    KaraokeState(caption_plugin::FontEffectPrompt& prompt, KaraokeRenderer& renderer);
     KaraokeState(const KaraokeState&) = delete;
     KaraokeState& operator=(const KaraokeState&) = delete;
 
@@ -192,6 +183,14 @@ public:
     // Recomputes the totals from the character table (the work of
     // longChange without a new wipe value).
     void recomputeTotals();
+    // The character list and the row-3 count from the character table,
+    // nothing selected.
+    void rebuildCharList();
+    // The first character selected, with its wipe frames; nothing without
+    // characters.
+    void selectFirstCharacter();
+    // No carried line.
+    void clearCarriedLine();
 
     // Lines of the current caption: line 1 ends at the first character not
     // in row 1 (all characters when row 2 is empty); line 2 runs while rows
@@ -199,6 +198,10 @@ public:
     // row 3 is not empty but no row-2 character follows); line 3 is the rest.
     LineLayout lineLayout() const;
     bool doubleLine() const { return controls.rowGroup == 1; }
+    // Double line with a row 2: the tail's timing counts.
+    bool rowTwoActive() const { return doubleLine() && !titleTwo.empty(); }
+    // The wipe frames of a line's characters (a negative count counts 0).
+    int wipeFrames(LineRange line) const;
     int count() const { return block.count; }
     KaraokeCharSlot& slot(int n) { return block.chars[n - 1]; }
     const KaraokeCharSlot& slot(int n) const { return block.chars[n - 1]; }
@@ -246,6 +249,8 @@ public:
     bool styleLoading = false;    // a style file is being applied
     bool timeFrameMovesTail = true;
 
+    // A frame file is read and the lyrics are its lines: CalcStopValue and
+    // ZalvoCreate are enabled.
     bool frameFileLoaded = false;
     std::unique_ptr<timing::KaraokeFrameTable> frames;  // the file's table, once read
     std::int32_t nextStart = 0;
@@ -254,15 +259,11 @@ public:
 private:
     void disableOk() { enables.ok = false; }
     void clearCaptionReady();
-    void clearCarriedLine();
     void resetPreview();
-    void rebuildCharList();
-    void selectFirstCharacter();
-    bool rowTwoActive() const { return doubleLine() && !titleTwo.empty(); }
     void storeTailStart();
     bool marginsLeaveRoom() const;
 
-    FontEffectPrompt& prompt_;
+    caption_plugin::FontEffectPrompt& prompt_;
     KaraokeRenderer& renderer_;
 };
 

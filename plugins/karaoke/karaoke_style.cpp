@@ -24,24 +24,15 @@ bool rowsEmpty(const KaraokeState& s) {
     return s.titleOne.empty() && s.titleTwo.empty() && s.titleThree.empty();
 }
 
-bool rowTwoActive(const KaraokeState& s) { return s.doubleLine() && !s.titleTwo.empty(); }
-
-int wipeFramesOf(const KaraokeState& s, LineRange line) {
-    int sum = 0;
-    for (int k = line.first; k <= line.last; ++k)
-        sum += std::max(0, std::int32_t{s.slot(k).wipeFrames});
-    return sum;
-}
-
 // A row's total is never below its lead-in and wipe: a total set short by
 // hand is raised before it is saved.
 void raiseShortTotals(KaraokeState& s) {
     const LineLayout lines = s.lineLayout();
     const KaraokeControls& c = s.controls;
-    const int head = c.firstGo - c.beginFrame + wipeFramesOf(s, lines.line1);
+    const int head = c.firstGo - c.beginFrame + s.wipeFrames(lines.line1);
     if (c.timeFrame < head) s.TimeFrameChange(head);
-    if (!rowTwoActive(s)) return;
-    const int tail = c.twoGo - c.tBeginFrame + wipeFramesOf(s, lines.line2);
+    if (!s.rowTwoActive()) return;
+    const int tail = c.twoGo - c.tBeginFrame + s.wipeFrames(lines.line2);
     if (c.tTimeFrame < tail) s.TTimeFrameChange(tail);
 }
 
@@ -204,18 +195,13 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
     s.titleOne.clear();
     s.titleTwo.clear();
     s.titleThree.clear();
-    s.charList.clear();
-    s.row3Count = 0;
     std::string* const rows[] = {&s.titleOne, &s.titleTwo, &s.titleThree};
     for (int k = 1; k <= s.count(); ++k) {
         KaraokeCharSlot& slot = s.slot(k);
         slot.wipeFrames = std::max(0, std::int32_t{slot.wipeFrames});
-        s.charList.push_back(slot.text());
         if (slot.row >= 1 && slot.row <= 3) *rows[slot.row - 1] += slot.text();
-        if (slot.row == 3) ++s.row3Count;
     }
-    s.charListIndex = -1;
-    s.aChar.clear();
+    s.rebuildCharList();
 
     c.beginFrame = s.block.beginFrame = std::max(0, std::int32_t{b.beginFrame});
     c.firstGo = s.block.firstGo = b.firstGo;
@@ -224,11 +210,7 @@ void applyStyle(KaraokeState& s, const KaraokeStyle& style, const std::string& s
     c.twoGo = s.block.twoGo = b.twoGo;
     c.tTimeFrame = s.block.tTimeFrame = std::max(0, std::int32_t{b.tTimeFrame});
     s.Y_ValueChange(b.y);
-    if (!s.charList.empty()) {
-        s.charListIndex = 0;
-        s.aChar = s.charList.front();
-        s.longChange(s.slot(1).wipeFrames);
-    }
+    s.selectFirstCharacter();
 
     // A style outside the six leaves the effect's own.
     const auto applyGradient = [](engine::TAAEffect& effect, std::int32_t value) {

@@ -8,15 +8,11 @@
 
 namespace karaoke {
 
-namespace {
-
-int wipeSum(const KaraokeState& state, LineRange line) {
+int KaraokeState::wipeFrames(LineRange line) const {
     int sum = 0;
-    for (int k = line.first; k <= line.last; ++k) sum += std::max(0, state.slot(k).wipeFrames);
+    for (int k = line.first; k <= line.last; ++k) sum += std::max(0, slot(k).wipeFrames);
     return sum;
 }
-
-}  // namespace
 
 int KaraokeState::Getsize(const std::string& gbk, int firstSlot, std::uint8_t row) {
     const int n = splitIntoSlots(gbk, block.chars, firstSlot, row);
@@ -52,14 +48,14 @@ void KaraokeState::recomputeTotals() {
 
     const LineLayout lines = lineLayout();
     c.stopFrame = std::max(0, c.stopFrame);
-    c.timeFrame = std::max(0, c.firstGo - c.beginFrame + wipeSum(*this, lines.line1) + c.stopFrame);
+    c.timeFrame = std::max(0, c.firstGo - c.beginFrame + wipeFrames(lines.line1) + c.stopFrame);
     block.timeFrame = c.timeFrame;
     if (rowTwoActive() && timeFrameMovesTail) storeTailStart();
 
     if (rowTwoActive()) {
         c.tStopFrame = std::max(0, c.tStopFrame);
         c.tTimeFrame =
-            std::max(0, c.twoGo - c.tBeginFrame + wipeSum(*this, lines.line2) + c.tStopFrame);
+            std::max(0, c.twoGo - c.tBeginFrame + wipeFrames(lines.line2) + c.tStopFrame);
         block.tTimeFrame = c.tTimeFrame;
     }
 }

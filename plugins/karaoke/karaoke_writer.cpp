@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "common/kernels/rect_copy.h"
-#include "platform/ui/dialogs.h"
 #include "plugins/shared/picture_ops.h"
+#include "plugins/shared/warning.h"
 
 namespace karaoke {
 
+using caption_plugin::sameSize;
 using common::PicFrameRecord;
 using platform::gdi::PixelFormat;
 
@@ -99,12 +100,6 @@ int heightOf(const KaraokeState& state, LineRange line) {
     return d;
 }
 
-bool samePicture(const Bitmap& a, const Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height();
-}
-
-Bitmap copyOf(const Bitmap& picture) { return picture; }
-
 // The 'G' records of one line: for each character with wipe frames, one
 // record per frame with the rectangle grown from `start`.  `pick` chooses
 // the pictures by the character's number.
@@ -179,11 +174,6 @@ void showTiming(KaraokeState& state, const Timing& t, bool second) {
     }
 }
 
-bool refuse(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
-}
-
 bool writeSingleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& file, const Timing& t,
                      const Fades& fades) {
     const KaraokePictures& p = state.pictures;
@@ -221,7 +211,7 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
     const caption_plugin::Point carriedAt{0, d + row};
 
     // The pictures the two segments share.
-    Bitmap cu = copyOf(p.unsung), cs = copyOf(p.sung);
+    Bitmap cu = p.unsung, cs = p.sung;
     Bitmap cl(wi, hi, PixelFormat::Gray8);
     if (carried) {
         caption_plugin::PICCopyEX(cu.view(), p.carried.view(), d, wi, carriedAt);
@@ -229,9 +219,9 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
         caption_plugin::WriteEx(p.lineMask.view(), cl.view(), {0, 0});
         caption_plugin::WriteEx(p.carriedMask.view(), cl.view(), carriedAt);
     } else {
-        cl = copyOf(p.lineMask);
+        cl = p.lineMask;
     }
-    Bitmap hPicture = copyOf(p.unsung);  // line 1 sung over line 2 unsung
+    Bitmap hPicture = p.unsung;  // line 1 sung over line 2 unsung
     caption_plugin::PICCopyEX(hPicture.view(), p.sung.view(), h1, wi, {0, 0});
 
     const std::int64_t n1 = t.n1, n2 = t.n2;
@@ -261,7 +251,7 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
     if (n2 == 0) return true;
 
     // Line 3, when there is one, has replaced line 1 in the second segment.
-    Bitmap u2 = copyOf(hPicture), s2 = copyOf(p.sung), l2 = copyOf(p.lineMask);
+    Bitmap u2 = hPicture, s2 = p.sung, l2 = p.lineMask;
     if (!state.titleThree.empty()) {
         caption_plugin::PICCopyEX(u2.view(), p.thirdLine.view(), d, wi, {0, 0});
         caption_plugin::PICCopyEX(s2.view(), p.thirdLine.view(), d, wi, {0, 0});
@@ -293,11 +283,6 @@ bool writeDoubleLine(KaraokeState& state, caption_plugin::CaptionStreamFile& fil
 }  // namespace
 
 bool SavePIC(KaraokeState& state) {
-    caption_plugin::CaptionStreamFile file;
-    return SavePIC(state, file);
-}
-
-bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
     state.result.produced = 0;
     const KaraokePictures& p = state.pictures;
     const bool doubleLine = state.doubleLine();
@@ -308,24 +293,24 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
     // The pictures must be those of one rendering of this caption.
     int d = 0;
     for (int k = 1; k <= state.count(); ++k) d = std::max(d, state.glyphSizes[k].height);
-    bool consistent =
-        state.count() > 0 && !p.unsung.empty() && samePicture(p.unsung, p.sung) &&
-        samePicture(p.unsung, p.lineMask) && p.unsung.format() == PixelFormat::Bgr24 &&
-        p.sung.format() == PixelFormat::Bgr24 && p.lineMask.format() == PixelFormat::Gray8;
+    bool consistent = state.count() > 0 && !p.unsung.empty() && sameSize(p.unsung, p.sung) &&
+                      sameSize(p.unsung, p.lineMask) && p.unsung.format() == PixelFormat::Bgr24 &&
+                      p.sung.format() == PixelFormat::Bgr24 &&
+                      p.lineMask.format() == PixelFormat::Gray8;
     if (doubleLine) {
         consistent = consistent && p.unsung.height() == 2 * d + state.controls.rowSpacing;
         if (state.carriedFlag && !state.carriedText.empty())
             consistent = consistent && p.carried.width() == p.unsung.width() &&
-                         samePicture(p.carried, p.carriedMask);
+                         sameSize(p.carried, p.carriedMask);
         if (second && !state.titleThree.empty())
             consistent = consistent && p.thirdLine.width() == p.unsung.width() &&
-                         samePicture(p.thirdLine, p.thirdLineMask);
+                         sameSize(p.thirdLine, p.thirdLineMask);
     }
-    if (!consistent) return refuse(caption_plugin::kWriteFailedText);
+    if (!consistent) return caption_plugin::warn(caption_plugin::kWriteFailedText);
 
     const Timing t = settleTiming(state, lines, second);
     showTiming(state, t, second);
-    if (t.n1 <= 0) return refuse(kNoFramesText);
+    if (t.n1 <= 0) return caption_plugin::warn(kNoFramesText);
 
     // Every offset of the stream is an int32.
     const std::int64_t w = p.unsung.width(), h = p.unsung.height();
@@ -334,7 +319,7 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
                                   ? 88 * (t.n1 + t.n2) + 5 * s + 2 * m + (t.n2 > 0 ? 2 * s + m : 0)
                                   : 88 * t.n1 + 2 * s + m;
     if (size > std::numeric_limits<std::int32_t>::max())
-        return refuse(caption_plugin::kWriteFailedText);
+        return caption_plugin::warn(caption_plugin::kWriteFailedText);
 
     const KaraokeControls& c = state.controls;
     Fades fades;
@@ -344,6 +329,7 @@ bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file) {
     fades.fadeOut = c.exportBox;
     fades.outFrames = std::max(0, c.exportValue);
 
+    caption_plugin::CaptionStreamFile file;
     if (!file.create(state.result)) return false;
     const bool written = doubleLine ? writeDoubleLine(state, file, lines, t, fades, d)
                                     : writeSingleLine(state, file, t, fades);

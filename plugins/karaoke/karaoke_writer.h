@@ -46,7 +46,5 @@ std::uint8_t recordAlpha(const Fades& fades, std::int64_t g, std::int64_t total)
 // whole stream was written).  Shows the writer's warnings on failure.  The
 // timing controls take the totals that were written.
 bool SavePIC(KaraokeState& state);
-// The same into another file (the batch numbers its streams).
-bool SavePIC(KaraokeState& state, caption_plugin::CaptionStreamFile& file);
 
 }  // namespace karaoke

@@ -20,7 +20,6 @@
 #include "plugins/engine/choosers.h"
 #include "plugins/engine/colour_swatch.h"
 #include "plugins/shared/form_widgets.h"
-#include "plugins/shared/image_form.h"
 
 namespace rolling {
 
@@ -77,25 +76,14 @@ std::optional<Color> FormPrompt::chooseColour(Color initial) {
     return engine::choosers().chooseColor(owner_, initial);
 }
 
-TCaptionForm::TCaptionForm(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      prompt_(this),
-      state_(prompt_, renderer_),
-      guard_(this) {
-    setObjectName("CaptionForm");
-    setWindowTitle(QString::fromUtf8(kTitle));
-    setFixedSize(kFormWidth, kFormHeight);
+TCaptionForm::TCaptionForm(QWidget* parent) : CaptionForm(parent, kTitle, kFormWidth, kFormHeight) {
     build();
     bind();
     refresh();
 }
 
-TCaptionForm::~TCaptionForm() { state_.FormClose(); }
-
 void TCaptionForm::build() {
-    // The preview in a bevel of 420 x 320, the caption text, the help.
-    PICImage = caption_plugin::previewPicture(this);
+    // Under the preview: the caption text and the help.
     label(this, "字幕内容", {8, 338, 60, 20});
     TiTleString = named(new QPlainTextEdit(this), "TiTleString", {70, 336, 358, 48});
     TiTleString->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -173,14 +161,6 @@ void TCaptionForm::build() {
         box->findChild<QLineEdit*>()->installEventFilter(this);
 }
 
-template <typename Handler>
-void TCaptionForm::handle(Handler&& handler) {
-    guard_.run([&] {
-        handler();
-        refresh();
-    });
-}
-
 void TCaptionForm::bind() {
     const auto onValue = [this](QSpinBox* box, int RollingControls::*field) {
         connect(box, &QSpinBox::valueChanged, this,
@@ -205,14 +185,10 @@ void TCaptionForm::bind() {
     onRadio(BColor, &RollingControls::bColor);
     onRadio(BColorStyle, &RollingControls::bColorStyle);
 
-    const auto onCheck = [this](QCheckBox* box, void (RollingState::*click)(bool)) {
-        connect(box, &QCheckBox::toggled, this,
-                [this, click](bool checked) { handle([&] { (state_.*click)(checked); }); });
-    };
-    onCheck(ImportAndExportBox, &RollingState::ImportAndExportBoxClick);
-    onCheck(RollOut, &RollingState::RollOutClick);
-    onCheck(FdaeOut, &RollingState::FdaeOutClick);
-    onCheck(Color_btn, &RollingState::Color_btnClick);
+    bindCheck(ImportAndExportBox, &RollingState::ImportAndExportBoxClick);
+    bindCheck(RollOut, &RollingState::RollOutClick);
+    bindCheck(FdaeOut, &RollingState::FdaeOutClick);
+    bindCheck(Color_btn, &RollingState::Color_btnClick);
 
     connect(BColor_Shape, &engine::TColourSwatch::mouseDown, this, [this](Qt::MouseButton b) {
         handle([&] { state_.BColor_ShapeMouseDown(b == Qt::LeftButton); });
@@ -223,7 +199,7 @@ void TCaptionForm::bind() {
                 platform::text::utf8ToGbk(TiTleString->toPlainText().toStdString()));
         });
     });
-    connect(Effect, &QPushButton::clicked, this, [this] { handle([&] { state_.EffectClick(); }); });
+    bindClick(Effect, &RollingState::EffectClick);
     connect(Explorer, &QPushButton::clicked, this, [this] { handle([&] { ExplorerClick(); }); });
     connect(btn_ok, &QPushButton::clicked, this, [this] { guard_.run([&] { btn_okClick(); }); });
     connect(btn_Cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -238,16 +214,6 @@ bool TCaptionForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress && watched != TiTleString)
         handle([&] { state_.TextRunStyleClick(); });
     return QDialog::eventFilter(watched, event);
-}
-
-void TCaptionForm::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    handle([&] {
-        state_.FormShow();
-        caption_plugin::placePreview(PICImage, state_.frameWidth(), state_.frameHeight());
-    });
 }
 
 void TCaptionForm::refresh() {
@@ -275,20 +241,6 @@ void TCaptionForm::refresh() {
     btn_ok->setEnabled(s.okEnabled);
     StatusBar1->showMessage(QString::fromStdString(s.statusText));
     PICImage->setPixmap(QPixmap::fromImage(platform::gdi::toQImage(s.pictures.preview.view())));
-}
-
-void TCaptionForm::ExplorerClick() {
-    caption_plugin::TImageForm viewer(this, state_.pictures.preview.view(),
-                                      [this](platform::gdi::Color colour) {
-                                          state_.PickKeyColour(colour);
-                                          refresh();
-                                      });
-    viewer.exec();
-}
-
-void TCaptionForm::btn_okClick() {
-    if (state_.captionReady) caption_plugin::whileBusy(this, [this] { state_.btn_okClick(); });
-    accept();
 }
 
 }  // namespace rolling

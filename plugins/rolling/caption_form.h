@@ -3,18 +3,13 @@
 // TCaptionForm "单行滚动字幕", the rolling caption plug-in's modal dialog:
 // a thin view over RollingState.  Every control forwards its event to the
 // state's handler and then shows the state again; programmatic updates fire
-// no handler.  Handlers run through a guard, so an exception closes the
-// dialog and comes out of runModal for the export to report.
-
-#include <QDialog>
-#include <memory>
+// no handler.
 
 #include "plugins/rolling/rolling_renderer.h"
 #include "plugins/rolling/rolling_state.h"
-#include "plugins/shared/caption_exports.h"
+#include "plugins/shared/caption_form.h"
 #include "plugins/shared/font_prompt.h"
 #include "plugins/shared/form_dialog.h"
-#include "plugins/shared/handler_guard.h"
 
 class QButtonGroup;
 class QCheckBox;
@@ -45,21 +40,14 @@ private:
     caption_plugin::FontDialogPrompt fonts_;
 };
 
-class TCaptionForm : public QDialog {
+class TCaptionForm
+    : public caption_plugin::CaptionForm<RollingState, FormPrompt, EngineRollingRenderer> {
 public:
     explicit TCaptionForm(QWidget* parent = nullptr);
-    ~TCaptionForm() override;
 
-    RollingState& state() { return state_; }
-    caption_plugin::HandlerGuard& guard() { return guard_; }
-    // Shows the state in the controls (no handler runs).
-    void refresh();
-
-    void ExplorerClick();
-    void btn_okClick();
+    void refresh() override;
 
     // The controls, named as their object names.
-    QLabel* PICImage;
     QStatusBar* StatusBar1;
     QPlainTextEdit* TiTleString;
     QButtonGroup *TextRunStyle, *BColor, *BColorStyle;
@@ -70,20 +58,11 @@ public:
     QPushButton *Effect, *Explorer, *btn_ok, *btn_Cancel;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void build();
     void bind();
-    template <typename Handler>
-    void handle(Handler&& handler);
-
-    FormPrompt prompt_;
-    EngineRollingRenderer renderer_;
-    RollingState state_;
-    caption_plugin::HandlerGuard guard_;
-    bool shown_ = false;
 };
 
 // The dialog as the exports see it.

@@ -1,31 +1,13 @@
 #include "plugins/rolling/rolling_renderer.h"
 
-#include "platform/gdi/canvas.h"
-#include "plugins/engine/aa_font.h"
+#include "plugins/shared/effect_engine.h"
 #include "plugins/shared/picture_ops.h"
 
 namespace rolling {
 
 using platform::gdi::PixelFormat;
 
-namespace {
-
-// An engine on a canvas of `picture` with the font and the effect, at its
-// highest quality.
-struct Engine {
-    Engine(Bitmap* picture, const platform::gdi::Font& font, const engine::TAAEffect& effect)
-        : fontEx(&canvas) {
-        canvas.bitmap = picture;
-        canvas.font = font;
-        canvas.brush.style = platform::gdi::BrushStyle::Clear;
-        fontEx.Effect().Assign(effect);
-        fontEx.SetQuality(engine::aqHigh);
-    }
-    platform::gdi::Canvas canvas;
-    engine::TAAFontEx fontEx;
-};
-
-}  // namespace
+using Engine = caption_plugin::EffectEngine;
 
 bool EngineRollingRenderer::measure(const platform::gdi::Font& font,
                                     const engine::TAAEffect& effect, const std::string& textGbk,

@@ -6,16 +6,16 @@
 #include "common/kernels/mask_blend.h"
 #include "common/kernels/shadow_blend.h"
 #include "common/picture_record.h"
-#include "platform/text/gbk.h"
-#include "platform/ui/dialogs.h"
 #include "plugins/rolling/rolling_writer.h"
 #include "plugins/shared/host_frame.h"
 #include "plugins/shared/key_colour.h"
 #include "plugins/shared/picture_ops.h"
 #include "plugins/shared/preview_fit.h"
+#include "plugins/shared/warning.h"
 
 namespace rolling {
 
+using caption_plugin::warn;
 using platform::gdi::PixelFormat;
 
 Color captionKey(bool forced, Color forcedColour, const platform::gdi::Font& font,
@@ -35,24 +35,6 @@ int clampStop(int value, int frameSide) {
     return value;
 }
 
-namespace {
-
-platform::gdi::Font captionFont() {
-    platform::gdi::Font font;
-    font.logical.faceName = platform::text::utf8ToGbk("黑体");
-    font.logical.charset = platform::gdi::kGb2312Charset;
-    font.setSizePoints(24);
-    font.color = platform::gdi::rgb(255, 255, 255);
-    return font;
-}
-
-bool warn(const char* text) {
-    platform::ui::dialogs().warning("", text);
-    return false;
-}
-
-}  // namespace
-
 RollingState::RollingState(RollingPrompt& prompt, RollingRenderer& renderer)
     : prompt_(prompt), renderer_(renderer) {
     FormCreate();
@@ -63,7 +45,7 @@ void RollingState::FormCreate() {
     resetCaptionPictures();
     okEnabled = false;
     captionReady = false;
-    font = captionFont();
+    font = caption_plugin::captionFont(24, platform::gdi::rgb(255, 255, 255));
 }
 
 void RollingState::FormShow() {

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/ui/dialogs.h"
+#include "plugins/shared/picture_ops.h"
+#include "plugins/shared/warning.h"
 
 namespace rolling {
 
@@ -222,18 +223,16 @@ RollingStream streamOf(RollingState& state) {
 
 namespace {
 
-bool samePicture(const Bitmap& a, const Bitmap& b) {
-    return a.width() == b.width() && a.height() == b.height();
-}
+using caption_plugin::sameSize;
 
 // The pictures must be those of one render.
 bool consistent(const RollingStream& s) {
     using platform::gdi::PixelFormat;
     if (s.caption->empty() || s.caption->format() != PixelFormat::Bgr24) return false;
-    if (!samePicture(*s.caption, *s.textMask) || s.textMask->format() != PixelFormat::Gray8)
+    if (!sameSize(*s.caption, *s.textMask) || s.textMask->format() != PixelFormat::Gray8)
         return false;
     if (s.shadow.on &&
-        (!samePicture(*s.caption, *s.shadowMask) || s.shadowMask->format() != PixelFormat::Gray8))
+        (!sameSize(*s.caption, *s.shadowMask) || s.shadowMask->format() != PixelFormat::Gray8))
         return false;
     return s.bandMode == kNoBand || s.band->format() == PixelFormat::Bgr24;
 }
@@ -241,20 +240,13 @@ bool consistent(const RollingStream& s) {
 }  // namespace
 
 bool SavePIC(RollingState& state) {
-    caption_plugin::CaptionStreamFile file;
-    return SavePIC(state, file);
-}
-
-bool SavePIC(RollingState& state, caption_plugin::CaptionStreamFile& file) {
     state.result.produced = 0;
     const RollingStream s = streamOf(state);
-    if (!consistent(s)) {
-        platform::ui::dialogs().warning("", caption_plugin::kWriteFailedText);
-        return false;
-    }
+    if (!consistent(s)) return caption_plugin::warn(caption_plugin::kWriteFailedText);
     const RollCounts counts = rollCounts(s);
     if (!caption_plugin::streamFits(counts.total(), streamBytes(s, counts))) return false;
 
+    caption_plugin::CaptionStreamFile file;
     if (!file.create(state.result)) return false;
     for (const PicFrameRecord& record : rollingRecords(s, counts))
         if (!file.writeRecord(record)) return false;

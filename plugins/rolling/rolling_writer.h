@@ -82,6 +82,5 @@ RollingStream streamOf(RollingState& state);
 // Writes temp/<stream> and fills state.result (produced = 1 only when the
 // whole stream was written).  Shows the writer's warnings on failure.
 bool SavePIC(RollingState& state);
-bool SavePIC(RollingState& state, caption_plugin::CaptionStreamFile& file);
 
 }  // namespace rolling

@@ -1,9 +1,19 @@
 #include "plugins/shared/font_prompt.h"
 
-#include "platform/ui/dialogs.h"
+#include "platform/text/gbk.h"
 #include "plugins/engine/engine_error.h"
+#include "plugins/shared/warning.h"
 
 namespace caption_plugin {
+
+platform::gdi::Font captionFont(int points, platform::gdi::Color colour) {
+    platform::gdi::Font font;
+    font.logical.faceName = platform::text::utf8ToGbk("黑体");
+    font.logical.charset = platform::gdi::kGb2312Charset;
+    font.setSizePoints(points);
+    font.color = colour;
+    return font;
+}
 
 bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) {
     bool confirmed = false;
@@ -12,10 +22,7 @@ bool FontDialogPrompt::chooseFontEffect(platform::gdi::Font& font, engine::TAAEf
         dialog_.SetEffect(effect);
         confirmed = dialog_.Execute(owner_);
     });
-    if (status != engine::TAAStatus::Ok) {
-        platform::ui::dialogs().warning("", kFontDialogFailedText);
-        return false;
-    }
+    if (status != engine::TAAStatus::Ok) return warn(kFontDialogFailedText);
     if (!confirmed) return false;
     font = dialog_.Font();
     effect.Assign(dialog_.Effect());

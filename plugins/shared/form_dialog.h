@@ -1,7 +1,7 @@
 #pragma once
 
 // The parts of a caption dialog that every plug-in's form has alike: its
-// view for the exports, and the busy state while OK writes the stream.
+// view for the exports, and the busy state while it writes a stream.
 
 #include <QApplication>
 #include <QDialog>
@@ -27,24 +27,30 @@ public:
     }
     bool captionReady() const override { return form_->state().captionReady; }
     const common::PicCaptionResult& result() const override { return form_->state().result; }
-    Form& form() { return *form_; }
 
 private:
     std::unique_ptr<Form> form_;
 };
 
-// Runs `work` with the form disabled and the hourglass cursor shown, both
-// restored on every way out.
+// Busy: the form disabled and the hourglass cursor shown; not busy: the
+// cursor restored and the form enabled again.  Calls pair up.
+inline void showBusy(QWidget* form, bool busy) {
+    if (busy) {
+        form->setEnabled(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+        form->setEnabled(true);
+    }
+}
+
+// Runs `work` with the form shown busy, restored on every way out.
 template <typename Work>
 void whileBusy(QWidget* form, Work&& work) {
-    form->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    showBusy(form, true);
     struct Restore {
         QWidget* form;
-        ~Restore() {
-            QApplication::restoreOverrideCursor();
-            form->setEnabled(true);
-        }
+        ~Restore() { showBusy(form, false); }
     } restore{form};
     work();
 }

@@ -25,7 +25,6 @@ public:
     // Any button released at (x, y) of the picture: the colour there.
     void Image1MouseUp(int x, int y);
 
-    const QImage& picture() const { return image_; }
     QWidget* Image1 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
 

@@ -16,6 +16,11 @@ using common::kernels::Point;
 using platform::gdi::ConstImageView;
 using platform::gdi::ImageView;
 
+// Whether two pictures have one width and one height, whatever their formats.
+inline bool sameSize(const platform::gdi::Bitmap& a, const platform::gdi::Bitmap& b) {
+    return a.width() == b.width() && a.height() == b.height();
+}
+
 // Every pixel of a 24-bit picture becomes the colour (0x00BBGGRR; a system
 // colour is resolved to its RGB).
 void FillColor(const ImageView& picture, platform::gdi::Color colour);

@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "common/handover_files.h"
-#include "platform/ui/dialogs.h"
+#include "plugins/shared/warning.h"
 
 namespace caption_plugin {
 
@@ -17,8 +17,7 @@ bool streamFits(std::int64_t records, std::int64_t bytes) {
     const char* refusal = records > kMaxStreamRecords ? kTooManyFramesText
                           : bytes > kMaxStreamBytes   ? kStreamTooLargeText
                                                       : nullptr;
-    if (refusal) platform::ui::dialogs().warning("", refusal);
-    return !refusal;
+    return refusal ? warn(refusal) : true;
 }
 
 CaptionStreamFile::CaptionStreamFile() : path_(common::handover::streamFile()) {}
@@ -34,14 +33,12 @@ bool CaptionStreamFile::create(common::PicCaptionResult& result) {
         std::filesystem::remove(path_, error);
         ok = static_cast<bool>(writer_.create(path_));
     }
-    if (!ok) platform::ui::dialogs().warning("", kCreateFailedText);
-    return ok;
+    return ok || warn(kCreateFailedText);
 }
 
 bool CaptionStreamFile::failed() {
     (void)writer_.close();
-    platform::ui::dialogs().warning("", kWriteFailedText);
-    return false;
+    return warn(kWriteFailedText);
 }
 
 bool CaptionStreamFile::writeRecord(const common::PicFrameRecord& record) {
@@ -54,10 +51,7 @@ bool CaptionStreamFile::writeBlock(const platform::gdi::ConstImageView& picture)
 
 bool CaptionStreamFile::finish(common::PicCaptionResult& result, std::int32_t startFrame,
                                std::int32_t totalFrames, std::string_view captionGbk) {
-    if (!writer_.close()) {
-        platform::ui::dialogs().warning("", kWriteFailedText);
-        return false;
-    }
+    if (!writer_.close()) return warn(kWriteFailedText);
     result.startFrame = startFrame;
     result.totalFrames = totalFrames;
     setResultCaption(result, captionGbk);

@@ -49,10 +49,8 @@ class CaptionStreamFile {
 public:
     // The stream of a single caption (common::handover::streamFile()).
     CaptionStreamFile();
-    // Another file of the temp folder, as a batch writes them.
+    // Another file, named by the caller.
     explicit CaptionStreamFile(std::filesystem::path path);
-
-    const std::filesystem::path& path() const { return path_; }
 
     // Clears the result's produced byte, deletes an older file and creates
     // the new one.  A path the result's 256-byte field cannot hold whole is

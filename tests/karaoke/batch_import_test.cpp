@@ -9,25 +9,23 @@
 #include <QTableWidget>
 #include <cstring>
 #include <memory>
-#include <mutex>
 
 #include "common/handover_files.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
-#include "karaoke/last_frame.h"
-#include "karaoke/modal_script.h"
 #include "karaoke/style_test_support.h"
-#include "media/clip_folder.h"
 #include "platform/media/player.h"
-#include "support/editor_fixture.h"
+#include "support/last_frame.h"
+#include "support/modal_script.h"
+#include "support/plugin_in_editor.h"
 
 namespace {
 
-using karaoke_test::click;
-using karaoke_test::LastFrame;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
 using platform::gdi::Bitmap;
+using test_support::click;
+using test_support::LastFrame;
+using test_support::ModalScript;
+using test_support::onForm;
 
 // Pixels of the unsung (red) or sung (blue) caption in rows top..bottom.
 int captionPixels(const Bitmap& frame, int top, int bottom) {
@@ -59,24 +57,17 @@ karaoke::KaraokeStyle captionStyle(const char* textUtf8, int begin, int wipe) {
     return s;
 }
 
-class BatchImport : public EditorSandbox {
+class BatchImport : public PluginInEditor {
 protected:
+    BatchImport() : PluginInEditor(OK_PLUGIN_PATH) {}
     void SetUp() override {
-        EditorSandbox::SetUp();
-        std::filesystem::copy_file(OK_PLUGIN_PATH, folder() / "DLL" / "OK.so");
+        PluginInEditor::SetUp();
         window = std::make_unique<TMain>();
-        TMain& main = *window;
-        dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());
-        main.N3Click();
-        ASSERT_GT(main.media.FrameTime, 0);
-        dialogs.answerFile((folder() / "film.FYX").string());
-        main.N4Click();
-        ASSERT_EQ(main.DLL->rowCount(), 1);
-        main.DLL->setCurrentCell(0, 0);
+        ASSERT_NO_FATAL_FAILURE(openClipAndNewDocument(*window));
     }
     void TearDown() override {
         window.reset();
-        EditorSandbox::TearDown();
+        PluginInEditor::TearDown();
     }
 
     // Runs OK from the grid with `script`; the texts of the boxes shown.

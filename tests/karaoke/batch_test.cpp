@@ -76,7 +76,7 @@ TEST_F(Batch, ASeriesBecomesNumberedStreamsAndResultsAndTheMark) {
     EXPECT_EQ(state_.result.totalFrames, 100000);
     EXPECT_TRUE(state_.captionReady);
     // Rendered without the font dialog, which is back afterwards.
-    EXPECT_EQ(prompt_.runs, 0);
+    EXPECT_EQ(prompt_.fontRuns, 0);
     EXPECT_FALSE(state_.skipFontDialog);
     EXPECT_EQ(busyCalls_, (std::vector<bool>{true, false, true, false, true, false}));
 }

@@ -9,28 +9,26 @@
 #include <QToolButton>
 #include <fstream>
 #include <memory>
-#include <mutex>
 
 #include "editor/document/karaoke_frame_file.h"
 #include "editor/main_window.h"
 #include "editor/media/media_graph.h"
-#include "karaoke/last_frame.h"
-#include "karaoke/modal_script.h"
-#include "media/clip_folder.h"
 #include "platform/gdi/canvas.h"
 #include "platform/media/player.h"
 #include "platform/text/gbk.h"
 #include "plugins/engine/aa_font.h"
-#include "support/editor_fixture.h"
+#include "support/last_frame.h"
+#include "support/modal_script.h"
+#include "support/plugin_in_editor.h"
 
 namespace {
 
-using karaoke_test::acceptFontDialog;
-using karaoke_test::click;
-using karaoke_test::LastFrame;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
 using platform::gdi::Bitmap;
+using test_support::acceptFontDialog;
+using test_support::click;
+using test_support::LastFrame;
+using test_support::ModalScript;
+using test_support::onForm;
 
 // The lyric 卡拉OK: its characters' start and end frames.
 struct Sung {
@@ -39,11 +37,11 @@ struct Sung {
 };
 const Sung kLyric[] = {{"卡", 10, 14}, {"拉", 14, 18}, {"O", 18, 20}, {"K", 20, 23}};
 
-class EditorRun : public EditorSandbox {
+class EditorRun : public PluginInEditor {
 protected:
+    EditorRun() : PluginInEditor(OK_PLUGIN_PATH) {}
     void SetUp() override {
-        EditorSandbox::SetUp();
-        std::filesystem::copy_file(OK_PLUGIN_PATH, folder() / "DLL" / "OK.so");
+        PluginInEditor::SetUp();
         std::ofstream(folder() / "song.txt", std::ios::binary)
             << platform::text::utf8ToGbk("卡拉OK\r\n");
         auto table = std::make_unique<timing::KaraokeFrameTable>();
@@ -102,13 +100,7 @@ Colours coloursIn(const Bitmap& frame, int firstColumn, int columns, int top, in
 TEST_F(EditorRun, EachCharacterChangesColourOnItsOwnFrames) {
     LastFrame shown;  // outlives the window, which holds it
     TMain main;
-    dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());
-    main.N3Click();
-    ASSERT_GT(main.media.FrameTime, 0);
-    dialogs.answerFile((folder() / "film.FYX").string());
-    main.N4Click();
-    ASSERT_EQ(main.DLL->rowCount(), 1);
-    main.DLL->setCurrentCell(0, 0);
+    ASSERT_NO_FATAL_FAILURE(openClipAndNewDocument(main));
 
     ModalScript script;
     dialogs.answerFile((folder() / "song.txt").string());

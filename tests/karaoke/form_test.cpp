@@ -6,35 +6,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStatusBar>
 
 #include "karaoke_test_support.h"
-#include "modal_script.h"
 #include "plugins/karaoke/caption_form.h"
+#include "style_test_support.h"
+#include "tests/support/caption_form_fixture.h"
 
 using namespace karaoke_test;
+using test_support::click;
+using test_support::releaseOnFullSizePreview;
 
 namespace {
 
-class Form : public KaraokeFixture {
-protected:
-    void SetUp() override {
-        KaraokeFixture::SetUp();
-        form_ = std::make_unique<karaoke::TCaptionForm>();
-        form_->state().params = state_.params;
-    }
-    template <typename W>
-    W* child(const char* name) {
-        W* w = form_->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    std::unique_ptr<karaoke::TCaptionForm> form_;
-    ModalScript script_;
-};
+using Form = test_support::CaptionFormTest<karaoke::TCaptionForm, KaraokeFixture>;
 
 }  // namespace
 
@@ -84,21 +71,16 @@ TEST_F(Form, HasTheControlsWithTheirCaptionsAndDefaults) {
 }
 
 TEST_F(Form, ShowsTheFrameInAShrunkPreviewAndTheStatusText) {
-    script_.add(click("btn_Cancel"));
-    script_.start();
-    form_->exec();
+    run([](QWidget*) {});
     EXPECT_EQ(child<QLabel>("PICImage")->geometry(), QRect(37, 25, 362, 289));
     EXPECT_EQ(child<QStatusBar>("StatusBar1")->currentMessage(), " 图宽:720 图高:576  当前帧:30");
 }
 
 TEST_F(Form, ControlsRunTheirHandlersAndShowTheState) {
-    script_.add(onForm([](QWidget* w) {
+    run([](QWidget* w) {
         w->findChild<QSpinBox*>("Row_Value")->setValue(-1);
         w->findChild<QRadioButton*>("RowDouble")->click();
-    }));
-    script_.add(click("btn_Cancel"));
-    script_.start();
-    form_->exec();
+    });
     EXPECT_EQ(child<QSpinBox>("Row_Value")->value(), 10);
     EXPECT_EQ(child<QSpinBox>("Y_Value")->value(), 200);
     EXPECT_EQ(form_->state().controls.rowGroup, 1);
@@ -108,15 +90,7 @@ TEST_F(Form, ControlsRunTheirHandlersAndShowTheState) {
 
 TEST_F(Form, TheFullSizePreviewPicksTheColourUnderAnyButton) {
     script_.add(click("Explorer", true));
-    script_.add([](QWidget* w) {
-        if (w->objectName() != "ImageForm") return false;
-        QWidget* picture = w->findChild<QWidget*>("Image1");
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(7, 5), QPointF(7, 5),
-                            Qt::RightButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-        w->close();
-        return true;
-    });
+    script_.add(releaseOnFullSizePreview({7, 5}, Qt::RightButton));
     script_.add(click("btn_Cancel"));
     script_.start();
     form_->exec();
@@ -125,4 +99,20 @@ TEST_F(Form, TheFullSizePreviewPicksTheColourUnderAnyButton) {
     EXPECT_EQ(form_->state().controls.colorShape, platform::gdi::rgb(bgr[2], bgr[1], bgr[0]));
     const QColor shown = child<QFrame>("Color_Shape")->palette().color(QPalette::Window);
     EXPECT_EQ(shown, QColor(bgr[2], bgr[1], bgr[0]));
+}
+
+TEST_F(Form, TheFrameFileButtonsWorkWhileAFrameFileIsLoaded) {
+    const auto enabled = [this] {
+        return std::pair{child<QPushButton>("CalcStopValue")->isEnabled(),
+                         child<QPushButton>("ZalvoCreate")->isEnabled()};
+    };
+    EXPECT_EQ(enabled(), std::pair(false, false));
+    dialogs_.answerFile(writeSong(folder_ / "song.fra", {{1, "一二", 10}}));
+    form_->state().ReadFrameClick();
+    form_->refresh();
+    EXPECT_EQ(enabled(), std::pair(true, true));
+    dialogs_.answerFile(textFile("lyrics.txt", {"一二"}));
+    form_->state().ReadTextClick();  // new lyrics end the frame file's use
+    form_->refresh();
+    EXPECT_EQ(enabled(), std::pair(false, false));
 }

@@ -70,8 +70,6 @@ TEST_F(Frames, TheFilesLinesBecomeTheLyricListWithItsGaps) {
     EXPECT_EQ(state_.singWord,
               (std::vector<std::string>{gbk("一二"), gbk("三"), "", "", gbk("四五")}));
     EXPECT_TRUE(state_.frameFileLoaded);
-    EXPECT_TRUE(state_.enables.calcStopValue);
-    EXPECT_TRUE(state_.enables.zalvoCreate);
     EXPECT_EQ(state_.frameFileName, "帧参数文件 song.fra");
 
     // An empty item chooses the next line with text, and its records.
@@ -152,7 +150,6 @@ TEST_F(Frames, AnUnreadableFileChangesNothingAndNewLyricsEndItsUse) {
     EXPECT_EQ(boxTexts(), std::vector<std::string>{"歌词文本已经改变，帧参数文件不起作用了！"});
     EXPECT_FALSE(state_.frameFileLoaded);
     EXPECT_TRUE(state_.frameFileName.empty());
-    EXPECT_FALSE(state_.enables.calcStopValue || state_.enables.zalvoCreate);
     state_.SingWordClick(0);
     EXPECT_EQ(wipes(), (std::vector<int>{0, 0}));  // no timing from the old file
 }

@@ -6,20 +6,20 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/gdi/handle_table.h"
 #include "platform/module/module.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/karaoke/karaoke_state.h"
 #include "plugins/shared/picture_ops.h"
+#include "tests/support/host_frame.h"
 #include "tests/support/plugin_folder.h"
+#include "tests/support/scripted_font_prompt.h"
 
 namespace karaoke_test {
 
@@ -27,25 +27,7 @@ using karaoke::KaraokeState;
 
 inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
-// Answers the font-effect dialog from a queue (empty: OK) and counts runs.
-class ScriptedPrompt : public karaoke::FontEffectPrompt {
-public:
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override {
-        ++runs;
-        fontsSeen.push_back(font);
-        bool ok = true;
-        if (!answers.empty()) {
-            ok = answers.front();
-            answers.pop_front();
-        }
-        if (ok && change) change(font, effect);
-        return ok;
-    }
-    std::deque<bool> answers;
-    std::function<void(platform::gdi::Font&, engine::TAAEffect&)> change;
-    std::vector<platform::gdi::Font> fontsSeen;
-    int runs = 0;
-};
+using ScriptedPrompt = test_support::ScriptedFontPrompt<>;
 
 // Characters of `glyphWidth` pixels a byte and `glyphHeight` high; the
 // pictures are the sizes the real renderer gives them, unsung filled with
@@ -105,19 +87,16 @@ protected:
         folder_ = folderGuard_.path();
         makeFrame(720, 576);
     }
-    void TearDown() override { platform::gdi::handles::remove(frameHandle_); }
 
     // A frame of a pattern, or of one colour.
     void makeFrame(int width, int height, const std::uint8_t* bgr = nullptr) {
-        auto frame = std::make_shared<platform::gdi::SharedBitmap>();
-        frame->bitmap.reset(width, height, platform::gdi::PixelFormat::Bgr24);
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width * 3; ++x)
-                frame->bitmap.row(y)[x] =
-                    bgr ? bgr[x % 3] : static_cast<std::uint8_t>(40 + (x + y) % 50);
-        if (frameHandle_) platform::gdi::handles::remove(frameHandle_);
-        frameHandle_ = platform::gdi::handles::add(frame);
-        state_.params = {40, frameHandle_, 400000, 4000000000, 12000000, 30};
+        frame_.make(width, height, [bgr](platform::gdi::Bitmap& frame) {
+            for (int y = 0; y < frame.height(); ++y)
+                for (int x = 0; x < frame.width() * 3; ++x)
+                    frame.row(y)[x] =
+                        bgr ? bgr[x % 3] : static_cast<std::uint8_t>(40 + (x + y) % 50);
+        });
+        state_.params = frame_.params();
         state_.FormShow();
     }
 
@@ -143,7 +122,7 @@ protected:
     ScriptedPrompt prompt_;
     BlockRenderer renderer_;
     KaraokeState state_{prompt_, renderer_};
-    platform::gdi::HBITMAP frameHandle_ = 0;
+    test_support::HostFrame frame_;
 };
 
 }  // namespace karaoke_test

@@ -117,7 +117,7 @@ TEST_F(State, ACancelledFontDialogOrNoCharactersLeavesOkDisabled) {
     state_.EndEffectClick();
     ASSERT_TRUE(state_.enables.ok);
 
-    prompt_.answers = {false};
+    prompt_.fontAnswers = {false};
     state_.EndEffectClick();
     EXPECT_FALSE(state_.captionReady);
     EXPECT_FALSE(state_.enables.ok);
@@ -126,7 +126,7 @@ TEST_F(State, ACancelledFontDialogOrNoCharactersLeavesOkDisabled) {
 
     state_.EndEffectClick();
     ASSERT_TRUE(state_.enables.ok);
-    prompt_.answers = {false};
+    prompt_.fontAnswers = {false};
     state_.EffectClick();
     EXPECT_FALSE(state_.enables.ok);
     EXPECT_EQ(renderer_.unsungRuns, 1);
@@ -143,7 +143,7 @@ TEST_F(State, ACancelledFontDialogOrNoCharactersLeavesOkDisabled) {
     state_.DoNil();  // no characters
     state_.EffectClick();
     EXPECT_FALSE(state_.enables.ok);
-    EXPECT_EQ(prompt_.runs, 9);  // no dialog without characters
+    EXPECT_EQ(prompt_.fontRuns, 9);  // no dialog without characters
 }
 
 TEST_F(State, TheBatchRendersWithoutTheDialogButStillComputesTheKeys) {
@@ -154,7 +154,7 @@ TEST_F(State, TheBatchRendersWithoutTheDialogButStillComputesTheKeys) {
     state_.sungFont.color = platform::gdi::rgb(200, 10, 100);
     state_.EffectClick();
     state_.EndEffectClick();
-    EXPECT_EQ(prompt_.runs, 0);
+    EXPECT_EQ(prompt_.fontRuns, 0);
     EXPECT_TRUE(state_.captionReady);
     EXPECT_EQ(state_.unsungKey, platform::gdi::rgb(190, 190, 20));
     EXPECT_EQ(state_.sungKey, platform::gdi::rgb(200, 20, 110));
@@ -201,7 +201,7 @@ TEST_F(State, MarginsThatLeaveNoRoomAreRefused) {
     dialogs_.clear();
     state_.EffectClick();
     EXPECT_EQ(renderer_.unsungRuns, 0);
-    EXPECT_EQ(prompt_.runs, 0);
+    EXPECT_EQ(prompt_.fontRuns, 0);
     EXPECT_FALSE(state_.enables.endEffect);
     ASSERT_EQ(boxTexts().size(), 1u);
     state_.PRightChange(359);

@@ -11,43 +11,25 @@
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QToolButton>
-#include <mutex>
+#include <cstring>
 
 #include "editor/document/document_session.h"
 #include "editor/main_window.h"
 #include "editor/media/main_media.h"
-#include "media/clip_folder.h"
 #include "platform/media/player.h"
 #include "rolling_test_support.h"
-#include "support/editor_fixture.h"
-#include "tests/karaoke/modal_script.h"
+#include "support/last_frame.h"
+#include "support/modal_script.h"
+#include "support/plugin_in_editor.h"
 
 namespace {
 
-using karaoke_test::acceptFontDialog;
-using karaoke_test::click;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
 using platform::gdi::Bitmap;
-
-// Keeps the last frame the player presented.
-class FrameRecorder : public platform::media::VideoRenderer {
-public:
-    void present(const platform::gdi::ConstImageView& frame, std::int64_t) override {
-        std::lock_guard guard(lock_);
-        last_.reset(frame.width, frame.height, platform::gdi::PixelFormat::Bgr24);
-        for (int y = 0; y < frame.height; ++y)
-            std::memcpy(last_.row(y), frame.row(y), static_cast<std::size_t>(frame.width) * 3);
-    }
-    Bitmap last() const {
-        std::lock_guard guard(lock_);
-        return last_;
-    }
-
-private:
-    mutable std::mutex lock_;
-    Bitmap last_;
-};
+using test_support::acceptFontDialog;
+using test_support::click;
+using test_support::LastFrame;
+using test_support::ModalScript;
+using test_support::onForm;
 
 // A double-click on a row of the grid as the mouse makes it: press,
 // release, and the second press that is the double-click.
@@ -72,12 +54,9 @@ bool samePixels(const Bitmap& a, const Bitmap& b) {
     return true;
 }
 
-class PellucorInEditor : public EditorSandbox {
+class PellucorInEditor : public PluginInEditor {
 protected:
-    void SetUp() override {
-        EditorSandbox::SetUp();
-        std::filesystem::copy_file(PELLUCOR_PLUGIN_PATH, folder() / "DLL" / "Pellucor.so");
-    }
+    PellucorInEditor() : PluginInEditor(PELLUCOR_PLUGIN_PATH) {}
     void seekFrame(TMain& main, int frame) {
         main.FilterGraph->seek(std::int64_t{frame} * main.media.FrameTime);
     }
@@ -86,18 +65,13 @@ protected:
 }  // namespace
 
 TEST_F(PellucorInEditor, ACaptionMadeInTheEditorRollsOverTheClipOnItsFrames) {
-    FrameRecorder renderer;  // outlives the window, which holds it
+    LastFrame renderer;  // outlives the window, which holds it
     TMain main;
     ASSERT_EQ(main.DLL->rowCount(), 1);
     EXPECT_EQ(main.DLL->item(0, 0)->text(), QStringLiteral("单行滚动字幕"));
     EXPECT_EQ(main.DLL->item(0, 2)->text(), QStringLiteral("Pellucor.so"));
 
-    dialogs.answerFile((media_tests::clipFolder() / "pal25.avi").string());
-    main.N3Click();
-    ASSERT_GT(main.media.FrameTime, 0);
-    dialogs.answerFile((folder() / "film.FYX").string());
-    main.N4Click();
-    main.DLL->setCurrentCell(0, 0);
+    ASSERT_NO_FATAL_FAILURE(openClipAndNewDocument(main));
     for (int i = 0; i < 5; ++i) main.BT_QJFrame->click();
 
     // From the right at 120 pixels a frame to (20, 205), three frames

@@ -20,39 +20,16 @@
 #include "plugins/engine/colour_swatch.h"
 #include "plugins/rolling/caption_form.h"
 #include "rolling_test_support.h"
-#include "tests/karaoke/modal_script.h"
+#include "tests/support/caption_form_fixture.h"
 
 using namespace rolling_test;
-using karaoke_test::click;
-using karaoke_test::ModalScript;
-using karaoke_test::onForm;
+using test_support::click;
+using test_support::ModalScript;
+using test_support::releaseOnFullSizePreview;
 
 namespace {
 
-class Form : public RollingFixture {
-protected:
-    void SetUp() override {
-        RollingFixture::SetUp();
-        form_ = std::make_unique<rolling::TCaptionForm>();
-        form_->state().params = state_.params;
-    }
-    template <typename W>
-    W* child(const char* name) {
-        W* w = form_->findChild<W*>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    // Shows the form, runs `steps` on it and cancels.
-    void run(std::function<void(QWidget*)> steps) {
-        script_.add(onForm(std::move(steps)));
-        script_.add(click("btn_Cancel"));
-        script_.start();
-        form_->exec();
-        EXPECT_TRUE(script_.finished());
-    }
-    std::unique_ptr<rolling::TCaptionForm> form_;
-    ModalScript script_;
-};
+using Form = test_support::CaptionFormTest<rolling::TCaptionForm, RollingFixture>;
 
 QString text(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -138,8 +115,7 @@ TEST_F(Form, ShowsTheFrameInTheFittedPreviewAndTheStatusText) {
     };
     for (const Case& c : {Case{720, 576, {37, 25, 362, 289}}, Case{416, 316, {10, 12, 416, 316}}}) {
         makeFrame(c.width, c.height);
-        form_ = std::make_unique<rolling::TCaptionForm>();
-        form_->state().params = state_.params;
+        makeForm();
         script_ = ModalScript();
         run([](QWidget*) {});
         EXPECT_EQ(child<QLabel>("PICImage")->geometry(), c.place) << c.width;
@@ -236,16 +212,8 @@ TEST_F(Form, TheCaptionTakesNoReturn) {
 
 TEST_F(Form, TheFullSizePreviewPicksTheForcedKeyColour) {
     script_.add(click("Explorer", true));
-    script_.add([](QWidget* w) {
-        if (w->objectName() != "ImageForm") return false;
-        EXPECT_EQ(w->size(), QSize(720, 576 + 22));
-        QWidget* picture = w->findChild<QWidget*>("Image1");
-        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(7, 5), QPointF(7, 5),
-                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(picture, &release);
-        w->close();
-        return true;
-    });
+    script_.add(releaseOnFullSizePreview(
+        {7, 5}, Qt::LeftButton, [](QWidget* w) { EXPECT_EQ(w->size(), QSize(720, 576 + 22)); }));
     script_.add(click("btn_Cancel"));
     script_.start();
     form_->exec();

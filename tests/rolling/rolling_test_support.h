@@ -8,9 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,11 +19,12 @@
 #include "common/kernels/mask_blend.h"
 #include "common/kernels/shadow_blend.h"
 #include "common/picture_stream.h"
-#include "platform/gdi/handle_table.h"
 #include "platform/text/gbk.h"
 #include "platform/ui/scripted_dialogs.h"
 #include "plugins/rolling/rolling_state.h"
+#include "tests/support/host_frame.h"
 #include "tests/support/plugin_folder.h"
+#include "tests/support/scripted_font_prompt.h"
 
 namespace rolling_test {
 
@@ -33,28 +34,15 @@ using rolling::RollingState;
 
 inline std::string gbk(const char* utf8) { return platform::text::utf8ToGbk(utf8); }
 
-// Answers the font-effect dialog (OK unless queued otherwise) and the
-// colour dialog from queues, and counts the runs.
-class ScriptedPrompt : public rolling::RollingPrompt {
+// Answers the font-effect dialog as the shared prompt does and the colour
+// dialog with one answer, and counts the colour dialog's runs.
+class ScriptedPrompt : public test_support::ScriptedFontPrompt<rolling::RollingPrompt> {
 public:
-    bool chooseFontEffect(platform::gdi::Font& font, engine::TAAEffect& effect) override {
-        ++fontRuns;
-        bool ok = true;
-        if (!fontAnswers.empty()) {
-            ok = fontAnswers.front();
-            fontAnswers.pop_front();
-        }
-        if (ok && change) change(font, effect);
-        return ok;
-    }
     std::optional<platform::gdi::Color> chooseColour(platform::gdi::Color) override {
         ++colourRuns;
         return colourAnswer;
     }
-    std::deque<bool> fontAnswers;
-    std::function<void(platform::gdi::Font&, engine::TAAEffect&)> change;
     std::optional<platform::gdi::Color> colourAnswer;
-    int fontRuns = 0;
     int colourRuns = 0;
 };
 
@@ -95,15 +83,10 @@ public:
 class RollingFixture : public ::testing::Test {
 protected:
     void SetUp() override { makeFrame(720, 576); }
-    void TearDown() override { platform::gdi::handles::remove(frameHandle_); }
 
     void makeFrame(int width, int height, std::uint8_t value = 50) {
-        auto frame = std::make_shared<platform::gdi::SharedBitmap>();
-        frame->bitmap.reset(width, height, PixelFormat::Bgr24);
-        frame->bitmap.fill(value);
-        if (frameHandle_) platform::gdi::handles::remove(frameHandle_);
-        frameHandle_ = platform::gdi::handles::add(frame);
-        state_.params = {40, frameHandle_, 400000, 4000000000, 12000000, 30};
+        frame_.make(width, height, value);
+        state_.params = frame_.params();
         state_.FormShow();
     }
 
@@ -120,7 +103,7 @@ protected:
     ScriptedPrompt prompt_;
     BlockRenderer renderer_;
     RollingState state_{prompt_, renderer_};
-    platform::gdi::HBITMAP frameHandle_ = 0;
+    test_support::HostFrame frame_;
 };
 
 inline Bitmap readBlock(const common::PictureStreamReader& reader, std::int32_t offset, int width,

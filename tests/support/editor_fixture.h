@@ -4,21 +4,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <string>
 
 #include "platform/module/module.h"
 #include "platform/ui/scripted_dialogs.h"
+#include "tests/support/test_folder.h"
 
 // A sandbox for one editor test: its own executable folder (with DLL/ and
 // temp/), its own registry file and scripted dialogs.
 class EditorSandbox : public ::testing::Test {
 protected:
     void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velluminar-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
+        folder_ = test_support::freshTestFolder();
         std::filesystem::create_directories(folder_ / "DLL");
         std::filesystem::create_directories(folder_ / "temp");
         platform::module::setExecutableFolder(folder_);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -11,17 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_folder.h"
+
 // A folder of its own for one test's files.
 class TimingFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("velluminar-" + std::string(info->test_suite_name()) + "-" + info->name() + "-" +
-                   std::to_string(::getpid()));
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
+    void SetUp() override { folder_ = test_support::freshTestFolder(); }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 
     const std::filesystem::path& folder() const { return folder_; }

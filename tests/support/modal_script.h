@@ -3,13 +3,14 @@
 // Drives modal windows from a test.
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
 #include <deque>
 #include <functional>
 #include <memory>
 
-namespace karaoke_test {
+namespace test_support {
 
 // Steps run one by one on the modal window that is active; a step answers
 // true when it has done its part.  Clicks that open a window of their own
@@ -85,4 +86,20 @@ inline ModalScript::Step onForm(std::function<void(QWidget*)> action) {
     };
 }
 
-}  // namespace karaoke_test
+// A mouse button released at `at` over the picture of the full-size
+// preview, which is then closed; `look` sees the preview first.
+inline ModalScript::Step releaseOnFullSizePreview(QPointF at, Qt::MouseButton button,
+                                                  std::function<void(QWidget*)> look = {}) {
+    return [at, button, look](QWidget* w) {
+        if (w->objectName() != "ImageForm") return false;
+        if (look) look(w);
+        QWidget* picture = w->findChild<QWidget*>("Image1");
+        QMouseEvent release(QEvent::MouseButtonRelease, at, at, button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(picture, &release);
+        w->close();
+        return true;
+    };
+}
+
+}  // namespace test_support

@@ -9,7 +9,7 @@
 #include "platform/gdi/bitmap.h"
 #include "platform/media/player.h"
 
-namespace karaoke_test {
+namespace test_support {
 
 class LastFrame : public platform::media::VideoRenderer {
 public:
@@ -29,4 +29,4 @@ private:
     platform::gdi::Bitmap last_;
 };
 
-}  // namespace karaoke_test
+}  // namespace test_support
